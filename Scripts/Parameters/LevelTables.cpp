@@ -1,0 +1,44 @@
+#include "Scripts/Parameters/LevelTables.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace {
+constexpr int kLanguageCount = 10;
+
+struct Slot {
+    LevelTables::Builder builder = nullptr;
+    std::unique_ptr<LevelTable> table;
+};
+
+std::array<Slot, kLanguageCount>& Slots() {
+    static std::array<Slot, kLanguageCount> slots;
+    return slots;
+}
+}  // namespace
+
+bool LevelTables::Register(int languageIndex, Builder builder) {
+    if (languageIndex < 0 || languageIndex >= kLanguageCount) return false;
+    Slots()[static_cast<std::size_t>(languageIndex)].builder = builder;
+    return true;
+}
+
+bool LevelTables::Has(int languageIndex) {
+    return languageIndex >= 0 && languageIndex < kLanguageCount &&
+           Slots()[static_cast<std::size_t>(languageIndex)].builder != nullptr;
+}
+
+const LevelTable& LevelTables::Get(int languageIndex) {
+    static const LevelTable empty;
+    if (!Has(languageIndex)) {
+        engine::Log::Error("No level table for language " + std::to_string(languageIndex));
+        return empty;
+    }
+    Slot& slot = Slots()[static_cast<std::size_t>(languageIndex)];
+    // Built whole before it is published, so no reader sees a partial table.
+    if (!slot.table) slot.table = std::make_unique<LevelTable>(slot.builder());
+    return *slot.table;
+}

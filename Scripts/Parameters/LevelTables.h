@@ -1,0 +1,24 @@
+#pragma once
+// The ten level tables by language index. Each language's table registers its builder
+// here from its own source file; the table is built on first use and kept for the run.
+
+#include <string>
+#include <vector>
+
+// The words of one level: UTF-8, one length in code points, anagrams of one another.
+using WordSet = std::vector<std::string>;
+// 2219 word sets by table index.
+using LevelTable = std::vector<WordSet>;
+
+class LevelTables {
+public:
+    using Builder = LevelTable (*)();
+
+    // Returns true so that a table can register itself from a static initialiser.
+    static bool Register(int languageIndex, Builder builder);
+
+    // The table of a language, built once. A language with no table gives an empty table and a logged error.
+    static const LevelTable& Get(int languageIndex);
+
+    static bool Has(int languageIndex);
+};
