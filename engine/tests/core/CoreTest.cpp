@@ -1,0 +1,259 @@
+// Scene objects, references, scripts, scene loads and the callback guard.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Ticks kFrame = SecondsToTicks(1.0 / 60);
+
+// Records its callbacks in one shared journal.
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+class Probe : public Script {
+    ENGINE_SCRIPT(Probe)
+public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        ++updates;
+        if (throwInUpdate) throw std::runtime_error("boom");
+        if (!lookFor.empty()) engine().FindRequired(lookFor);
+    }
+    void OnSceneLoaded(const std::string& scene) override { Note("OnSceneLoaded " + scene); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    void Ping() { ++pings; }
+    void Take(float v) { taken = v; }
+
+    int updates = 0;
+    int pings = 0;
+    float taken = 0;
+    bool throwInUpdate = false;
+    std::string lookFor;
+
+private:
+    void Note(const std::string& what) { Journal().push_back(gameObject().name() + ":" + what); }
+};
+
+void Probe::BindMethods(MethodTable<Probe>& m) {
+    m.Add("Ping", &Probe::Ping);
+    m.Add("Take", &Probe::Take);
+}
+ENGINE_REGISTER_SCRIPT(Probe);
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        assets = fs::temp_directory_path() / ("velmora_core_" + std::to_string(::getpid()));
+        fs::create_directories(assets / "Scenes");
+        fs::create_directories(assets / "Templates");
+        Write("Scenes/one.json", R"({"objects":[
+            {"name":"Camera","tag":"MainCamera","components":[{"type":"Camera","orthographicSize":5}]},
+            {"name":"A","components":[{"type":"Probe"}],"children":[
+                {"name":"Hidden","active":false,"children":[{"name":"Deep"}]},
+                {"name":"B","components":[{"type":"Probe"}]}]}]})");
+        Write("Scenes/two.json", R"({"objects":[{"name":"C","components":[{"type":"Probe"}]}]})");
+        Write("Scenes/broken.json", R"({"objects":[{"name":"X","components":[{"type":"NoSuchThing"}]}]})");
+        Write("Templates/tile.json", R"({"name":"gameLetter","children":[{"name":"letter"}]})");
+        eng = std::make_unique<Engine>(assets.string());
+        eng->settings().strict = true;
+    }
+    void TearDown() override {
+        eng.reset();
+        fs::remove_all(assets);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(assets / rel) << text; }
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) eng->Step(kFrame);
+    }
+
+    fs::path assets;
+    std::unique_ptr<Engine> eng;
+    MemoryLogSink log;
+    ScopedLogSink logScope{log};
+};
+
+TEST_F(CoreTest, FindByNameSeesOnlyActiveLiveObjectsDepthFirst) {
+    eng->LoadSceneNow("one");
+    struct Case {
+        const char* name;
+        bool found;
+    } cases[] = {{"A", true}, {"B", true}, {"Hidden", false}, {"Deep", false}, {"Camera", true}, {"Nope", false}};
+    for (const auto& c : cases) EXPECT_EQ(eng->Find(c.name) != nullptr, c.found) << c.name;
+
+    GameObject* b = eng->Find("B");
+    eng->Destroy(b);
+    EXPECT_EQ(eng->Find("B"), nullptr) << "dead at once";
+    EXPECT_FALSE(b->IsAlive());
+    Frame();
+    EXPECT_EQ(eng->Find("A")->childCount(), 1u) << "freed at the end of the frame";
+
+    // Depth-first: a child of the first root comes before a later root of the same name.
+    GameObject& first = eng->CreateObject("Twin", eng->Find("A"));
+    eng->CreateObject("Twin");
+    EXPECT_EQ(eng->Find("Twin"), &first);
+    EXPECT_NE(eng->MainCamera(), nullptr);
+}
+
+TEST_F(CoreTest, CopiesOfATemplateAreNamedClone) {
+    eng->LoadSceneNow("one");
+    GameObject* parent = eng->Find("A");
+    GameObject* copy = eng->Instantiate("Templates/tile", parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "gameLetter(Clone)");
+    EXPECT_EQ(copy->parent(), parent);
+    EXPECT_NE(copy->FindChild("letter"), nullptr);
+    EXPECT_EQ(eng->Instantiate("Templates/missing", parent), nullptr);
+    EXPECT_TRUE(log.Contains("Templates/missing"));
+}
+
+TEST_F(CoreTest, PersistentObjectsSurviveASceneLoadAndSceneObjectsReadAsDead) {
+    eng->LoadSceneNow("one");
+    Probe& keeper = eng->CreateObjectWith<Probe>("Keeper");
+    eng->DontDestroyOnLoad(keeper.gameObject());
+    Ref<GameObject> sceneObject(eng->Find("A"));
+    Ref<Probe> sceneScript(sceneObject->GetComponent<Probe>());
+
+    eng->LoadScene("two");
+    EXPECT_TRUE(sceneObject.alive()) << "the load waits for the end of the frame";
+    Frame();
+    EXPECT_EQ(eng->activeSceneName(), "two");
+    EXPECT_FALSE(sceneObject.alive());
+    EXPECT_FALSE(sceneScript.alive());
+    EXPECT_THROW(sceneObject->name(), DeadReferenceError);
+    EXPECT_THROW(sceneScript->Ping(), DeadReferenceError);
+    EXPECT_THROW(Ref<GameObject>()->name(), DeadReferenceError);
+    EXPECT_NE(eng->Find("Keeper"), nullptr);
+    EXPECT_NE(eng->Find("C"), nullptr);
+    EXPECT_EQ(eng->FindObjectOfType<Probe>(), eng->Find("C")->GetComponent<Probe>());
+}
+
+TEST_F(CoreTest, SceneLoadedRunsBeforeTheNewScenesFirstFrame) {
+    Probe& keeper = eng->CreateObjectWith<Probe>("Keeper");
+    eng->DontDestroyOnLoad(keeper.gameObject());
+    Frame();
+    Journal().clear();
+    eng->LoadScene("two");
+    Frame();
+    Frame();
+    const std::vector<std::string> expected = {"C:Awake", "C:OnEnable", "Keeper:OnSceneLoaded two", "C:OnSceneLoaded two",
+                                               "C:Start"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST_F(CoreTest, ActivationDrivesEnableAndDisable) {
+    eng->LoadSceneNow("one");
+    Frame();
+    Journal().clear();
+    GameObject* a = eng->Find("A");
+    a->SetActive(false);
+    a->SetActive(true);
+    a->GetComponent<Probe>()->SetEnabled(false);
+    const std::vector<std::string> expected = {"A:OnDisable", "B:OnDisable", "A:OnEnable", "B:OnEnable", "A:OnDisable"};
+    EXPECT_EQ(Journal(), expected);
+    const int before = a->GetComponent<Probe>()->updates;
+    Frame();
+    EXPECT_EQ(a->GetComponent<Probe>()->updates, before) << "a disabled script gets no update";
+}
+
+TEST_F(CoreTest, AnExceptionEndsOnlyItsOwnCallback) {
+    eng->LoadSceneNow("one");
+    Probe* a = eng->Find("A")->GetComponent<Probe>();
+    Probe* b = eng->Find("B")->GetComponent<Probe>();
+    a->throwInUpdate = true;
+    b->lookFor = "NoSuchObject";
+    Probe& c = eng->CreateObjectWith<Probe>("Later");
+    Frame(2);
+    EXPECT_EQ(a->updates, 2);
+    EXPECT_EQ(b->updates, 2);
+    EXPECT_EQ(c.updates, 2) << "the frame's other updates still ran";
+    EXPECT_EQ(eng->callbackErrors(), 4u);
+    EXPECT_TRUE(log.Contains("Probe.Update on \"A\" failed: boom"));
+    EXPECT_TRUE(log.Contains("NoSuchObject"));
+}
+
+TEST_F(CoreTest, MethodsAreCalledByRegisteredName) {
+    Probe& p = eng->CreateObjectWith<Probe>("P");
+    EXPECT_TRUE(p.Invoke("Ping"));
+    EXPECT_TRUE(p.Invoke("Take", 0.25f));
+    EXPECT_EQ(p.pings, 1);
+    EXPECT_FLOAT_EQ(p.taken, 0.25f);
+    EXPECT_THROW(p.Invoke("Take"), std::invalid_argument) << "wrong argument type";
+    EXPECT_THROW(p.Invoke("Pong"), UnknownMethodError) << "strict runs fail loudly";
+    eng->settings().strict = false;
+    EXPECT_FALSE(p.Invoke("Pong"));
+    EXPECT_TRUE(log.Contains("Unknown method \"Pong\" on Probe"));
+}
+
+TEST_F(CoreTest, ComponentsAreCheckedAndUnknownSceneDataIsLogged) {
+    GameObject& go = eng->CreateObject("Plain");
+    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_THROW(go.RequireComponent<Probe>(), MissingComponentError);
+    EXPECT_THROW(go.GetChild(0), std::out_of_range);
+    eng->LoadSceneNow("broken");
+    EXPECT_NE(eng->Find("X"), nullptr);
+    EXPECT_TRUE(log.Contains("Unknown component type \"NoSuchThing\""));
+    eng->LoadSceneNow("absent");
+    EXPECT_TRUE(log.Contains("Missing scene resource \"absent\""));
+}
+
+TEST_F(CoreTest, RoutinesResumeAfterTheirTimeUnlessTheOwnerDied) {
+    Probe& p = eng->CreateObjectWith<Probe>("P");
+    Probe& q = eng->CreateObjectWith<Probe>("Q");
+    int firedOn = -1, dead = 0;
+    eng->WaitSeconds(p, 0.1, [&] { firedOn = static_cast<int>(eng->clock().frameCount()); });
+    eng->WaitSeconds(q, 0.1, [&] { ++dead; });
+    eng->Destroy(&q.gameObject());
+    Frame(10);
+    EXPECT_EQ(firedOn, 6);
+    EXPECT_EQ(dead, 0);
+}
+
+TEST_F(CoreTest, ApplicationPauseReachesEveryScript) {
+    eng->CreateObjectWith<Probe>("P");
+    Journal().clear();
+    eng->ApplicationPause(true);
+    eng->ApplicationPause(false);
+    const std::vector<std::string> expected = {"P:Pause", "P:Resume"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST(TransformTest, WorldPositionFollowsTheParentChainAndAnchors) {
+    Engine eng("/nonexistent");
+    GameObject& root = eng.CreateObject("root");
+    root.transform().sizeDelta = {100, 200};
+    root.transform().localPosition = {10, 20, 0};
+    root.transform().localScale = {2, 2, 1};
+    GameObject& child = eng.CreateObject("child", &root);
+    child.transform().anchorMin = {0, 1};
+    child.transform().anchorMax = {0, 1};
+    child.transform().sizeDelta = {10, 10};
+    child.transform().SetAnchoredPosition({5, -5});
+    // Anchored to the parent's top-left corner (-50, 100) in parent space.
+    EXPECT_EQ(child.transform().localPosition, (Vec3{-45, 95, 0}));
+    EXPECT_EQ(child.transform().position(), (Vec3{10 - 90, 20 + 190, 0}));
+    EXPECT_EQ(child.transform().anchoredPosition(), (Vec2{5, -5}));
+
+    child.transform().anchorMax = {1, 1};
+    child.transform().SetSizeWithCurrentAnchors(Transform::Axis::Horizontal, 60);
+    EXPECT_FLOAT_EQ(child.transform().rect().width, 60);
+    child.transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(child.transform().position().x, 0, 1e-4);
+    EXPECT_NEAR(child.transform().position().y, 0, 1e-4);
+}
+
+}  // namespace
