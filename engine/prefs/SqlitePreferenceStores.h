@@ -1,0 +1,59 @@
+#pragma once
+// The preference stores on one SQLite file (WAL, full sync) with a write-through cache,
+// the encrypted entries sealed with libsodium under a secret kept in a key file.
+
+#include "engine/prefs/PreferenceStores.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+struct PrefsOptions {
+    // Folder of the database and, by default, of the key file (see DataDirectory).
+    // Empty: nothing is saved; the stores live in memory for the run.
+    std::filesystem::path dataDirectory;
+    // Another key file than "prefs.key" beside the database.
+    std::filesystem::path keyFile;
+    // Also print notices straight to standard error, for apps whose log sink is not stderr.
+    bool echoNoticesToStderr = false;
+};
+
+class SqlitePreferenceStores final : public PreferenceStores {
+public:
+    static constexpr const char* kDatabaseFileName = "prefs.db";
+    static constexpr const char* kKeyFileName = "prefs.key";
+
+    // Never fails: damaged or unusable files are reported (Notices) and set aside.
+    explicit SqlitePreferenceStores(const PrefsOptions& options);
+    ~SqlitePreferenceStores() override;
+    SqlitePreferenceStores(const SqlitePreferenceStores&) = delete;
+    SqlitePreferenceStores& operator=(const SqlitePreferenceStores&) = delete;
+
+    static std::unique_ptr<SqlitePreferenceStores> Open(const PrefsOptions& options);
+
+    PlainPrefs& Plain() override;
+    SecurePrefs& Secure() override;
+    void BeginTransaction() override;
+    void EndTransaction() override;
+
+    // What went wrong with the saved state, in plain words, each said once (also logged as errors).
+    const std::vector<std::string>& Notices() const;
+    // False once writes stopped reaching the disk; values then live in memory for the run.
+    bool Persistent() const;
+    // False when encrypted values are kept in memory only (no usable key file).
+    bool SecurePersistent() const;
+    const std::filesystem::path& DatabasePath() const;
+    const std::filesystem::path& KeyFilePath() const;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
