@@ -1,0 +1,70 @@
+#pragma once
+// The UI frame work and queries: the hit test, the drawing list a renderer walks, the text
+// labels of each kind, and the per-frame steps (canvas layout, bindings, drag scrolling,
+// particle time).
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class UiEventBinding;
+class ScrollView;
+
+struct RaycastResult {
+    Graphic* graphic = nullptr;
+    GameObject* gameObject = nullptr;  // the object that carries the hit element
+    Canvas* canvas = nullptr;          // the sorting canvas
+};
+
+// One element in drawing order (first drawn first).
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;  // the sorting canvas
+    Affine toScreen;           // element-local -> screen pixels (origin lower-left, +y up)
+    Rect rect;                 // the element's rectangle in its own space
+    bool clipped = false;      // clipRect applies
+    Rect clipRect;             // screen pixels; intersection of the masks above the element
+};
+
+class UiSystem : public EngineSystem {
+public:
+    static UiSystem& Of(Engine& engine);
+
+    void AfterInput(Engine& engine) override;
+    void AfterAnimations(Engine& engine) override;
+    void BeforeSceneUnload(Engine& engine) override;
+
+    // Every element under a screen point, top-most first: higher canvas sorting order first,
+    // then later-drawn first. Only elements whose raycastTarget is set, whose component is
+    // enabled and whose object is active; not those at scale 0 nor those outside a mask.
+    std::vector<RaycastResult> RaycastAll(Engine& engine, Vec2 screen) const;
+    // All active elements in drawing order, for a renderer.
+    std::vector<UiDrawItem> BuildDrawList(Engine& engine) const;
+    // Lays out every root canvas for the current screen and camera.
+    void UpdateCanvases(Engine& engine) const;
+
+    // Screen pixels <-> a UI rectangle's own space (through its canvas's camera).
+    static std::optional<Vec2> ScreenToLocal(const Transform& rect, Vec2 screen);
+    static std::optional<Vec2> LocalToScreen(const Transform& rect, Vec2 local);
+
+private:
+    struct FingerState {
+        int fingerId;
+        Ref<UiEventBinding> binding;
+        Ref<ScrollView> scroll;
+    };
+    std::vector<FingerState> fingers_;
+};
+
+// The text labels of one kind on shown (active) objects: scene objects first, then those
+// kept across scene loads, depth-first.
+std::vector<Text*> FindTexts(const Engine& engine, TextKind kind);
+
+}  // namespace engine
