@@ -1,0 +1,382 @@
+#include "tools/levelvalidator/LevelValidator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace levelvalidator {
+namespace {
+
+using nlohmann::json;
+
+// Code points of a UTF-8 text; ok turns false on a malformed sequence.
+std::u32string Decode(std::string_view s, bool* ok = nullptr) {
+    std::u32string out;
+    if (ok) *ok = true;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        char32_t cp = good ? (extra == 0 ? c : (c & (0x3F >> extra))) : 0;
+        for (int k = 1; good && k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            good = (d >> 6) == 2;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!good) {
+            if (ok) *ok = false;
+            return out;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::u32string LetterKey(const std::string& word) {
+    auto d = Decode(word);
+    std::sort(d.begin(), d.end());
+    return d;
+}
+
+std::string Quote(const Entry& e) {
+    std::string s;
+    for (std::size_t i = 0; i < e.size(); ++i) s += (i ? ", \"" : "\"") + e[i] + "\"";
+    return s;
+}
+
+std::string At(int t) { return "table index " + std::to_string(t); }
+
+// Counter keyed by an int, compared with a json object of "key": count.
+using Counts = std::map<int, int>;
+
+std::string Show(const Counts& c) {
+    std::string s;
+    for (const auto& [k, n] : c) s += (s.empty() ? "" : ", ") + std::to_string(k) + ": " + std::to_string(n);
+    return "{" + s + "}";
+}
+
+Counts FromJson(const json& j) {
+    Counts c;
+    for (const auto& [k, n] : j.items()) c[std::stoi(k)] = n.get<int>();
+    return c;
+}
+
+struct Group {
+    int entries = 0;
+    int words = 0;
+    Counts lengths;     // entries per word length
+    Counts wordCounts;  // entries per number of words
+    int minLength = 99, maxLength = 0, minWords = 99, maxWords = 0;
+
+    void Add(const Entry& e, int length) {
+        ++entries;
+        words += static_cast<int>(e.size());
+        ++lengths[length];
+        ++wordCounts[static_cast<int>(e.size())];
+        minLength = std::min(minLength, length);
+        maxLength = std::max(maxLength, length);
+        minWords = std::min(minWords, static_cast<int>(e.size()));
+        maxWords = std::max(maxWords, static_cast<int>(e.size()));
+    }
+};
+
+// Checks one group (a value or a run) against its targets.
+void CheckGroup(const std::string& name, const Group& g, const json& t, std::vector<std::string>& errors) {
+    auto fail = [&](const std::string& what) { errors.push_back(name + ": " + what); };
+    if (t.contains("entries") && g.entries != t["entries"].get<int>())
+        fail("entries " + std::to_string(g.entries) + ", want " + std::to_string(t["entries"].get<int>()));
+    if (t.contains("words") && g.words != t["words"].get<int>())
+        fail("words " + std::to_string(g.words) + ", want " + std::to_string(t["words"].get<int>()));
+    if (t.contains("lengthCounts") && g.lengths != FromJson(t["lengthCounts"]))
+        fail("entries per word length " + Show(g.lengths) + ", want " + Show(FromJson(t["lengthCounts"])));
+    if (t.contains("wordCountCounts") && g.wordCounts != FromJson(t["wordCountCounts"]))
+        fail("entries per number of words " + Show(g.wordCounts) + ", want " + Show(FromJson(t["wordCountCounts"])));
+    if (t.contains("lengthRange")) {
+        const int a = t["lengthRange"][0], b = t["lengthRange"][1];
+        if (g.minLength != a || g.maxLength != b)
+            fail("word lengths " + std::to_string(g.minLength) + " to " + std::to_string(g.maxLength) + ", want " +
+                 std::to_string(a) + " to " + std::to_string(b));
+    }
+    if (t.contains("wordCountRange")) {
+        const int a = t["wordCountRange"][0], b = t["wordCountRange"][1];
+        if (g.minWords != a || g.maxWords != b)
+            fail("words per entry " + std::to_string(g.minWords) + " to " + std::to_string(g.maxWords) + ", want " +
+                 std::to_string(a) + " to " + std::to_string(b));
+    }
+}
+
+std::string Utf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+}  // namespace
+
+Table ParseTable(std::string_view text) {
+    Table table;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        Entry entry;
+        std::size_t start = pos;
+        while (true) {
+            const std::size_t tab = text.find('\t', start);
+            if (tab == std::string_view::npos || tab > end) {
+                entry.emplace_back(text.substr(start, end - start));
+                break;
+            }
+            entry.emplace_back(text.substr(start, tab - start));
+            start = tab + 1;
+        }
+        table.push_back(std::move(entry));
+        pos = end + 1;
+    }
+    return table;
+}
+
+int CodePointCount(std::string_view word) {
+    bool ok = false;
+    const auto d = Decode(word, &ok);
+    return ok ? static_cast<int>(d.size()) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Validator::Validator(json profile, json language) : profile_(std::move(profile)), language_(std::move(language)) {}
+
+Result Validator::Check(const Table& table) const {
+    Result res;
+    auto& errors = res.errors;
+    const json& lang = language_;
+    const json& figures = lang.at("table");
+    const int count = profile_.at("entries").get<int>();
+    const int minWords = profile_.at("minWords"), maxWords = profile_.at("maxWords");
+    const int minLength = profile_.at("minLength"), maxLength = profile_.at("maxLength");
+    const int maxOrdinaryWords = profile_.at("maxOrdinaryWords");
+
+    if (static_cast<int>(table.size()) != count) {
+        errors.push_back("the table has " + std::to_string(table.size()) + " entries, want " + std::to_string(count));
+        return res;  // nothing below lines up without the right number of entries
+    }
+
+    std::vector<int> value(static_cast<std::size_t>(count), 0), runOf(static_cast<std::size_t>(count), 0);
+    const json& runs = profile_.at("runs");
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (int t = runs[r].at("first"); t <= runs[r].at("last").get<int>(); ++t) {
+            value[static_cast<std::size_t>(t)] = runs[r].at("value");
+            runOf[static_cast<std::size_t>(t)] = static_cast<int>(r);
+        }
+
+    std::set<char32_t> alphabet;
+    for (const auto& c : lang.at("alphabet")) alphabet.insert(Decode(c.get<std::string>()).at(0));
+    std::set<char32_t> extra;
+    if (figures.contains("extraLetters"))
+        for (const auto& c : figures["extraLetters"]) extra.insert(Decode(c.get<std::string>()).at(0));
+    std::map<int, std::set<std::string>> exempt;  // table index -> rules the entry departs from
+    for (const auto& d : lang.value("departures", json::array()))
+        for (const auto& rule : d.at("rules")) exempt[d.at("index").get<int>()].insert(rule.get<std::string>());
+
+    std::vector<int> lengths(static_cast<std::size_t>(count), 0);
+    std::map<std::string, int> wordAt;
+    std::map<std::u32string, int> keyAt;
+    std::map<char32_t, long> letters;
+    std::map<int, Group> byValue;
+    std::vector<Group> byRun(runs.size());
+    Group whole;
+    Counts wordsByLength;
+    int ordinaryWords = 0, surpriseWords = 0, extraWords = 0, extraEntries = 0;
+    std::map<char32_t, int> extraLetterCount;
+
+    for (int t = 0; t < count; ++t) {
+        const Entry& e = table[static_cast<std::size_t>(t)];
+        const auto& ex = exempt[t];
+        const int n = static_cast<int>(e.size());
+        if (n < minWords || n > maxWords) errors.push_back(At(t) + ": " + std::to_string(n) + " words");
+        const int v = value[static_cast<std::size_t>(t)];
+        if (n > maxOrdinaryWords && v < 50) errors.push_back(At(t) + ": " + std::to_string(n) + " words at ordinary value " + std::to_string(v));
+        int len = -2;
+        bool sameLength = true;
+        std::set<std::string> seen;
+        bool hasExtra = false;
+        for (const auto& w : e) {
+            const int l = CodePointCount(w);
+            if (l < 0) {
+                errors.push_back(At(t) + ": a word is not valid UTF-8");
+                sameLength = false;
+                continue;
+            }
+            if (len == -2) len = l;
+            if (l != len) sameLength = false;
+            if (!seen.insert(w).second) errors.push_back(At(t) + ": \"" + w + "\" twice");
+            bool wordExtra = false;
+            for (char32_t c : Decode(w)) {
+                ++letters[c];
+                if (!alphabet.count(c) && !ex.count("capitals"))
+                    errors.push_back(At(t) + ": \"" + w + "\" holds a character outside the alphabet");
+                if (extra.count(c)) {
+                    wordExtra = true;
+                    ++extraLetterCount[c];
+                }
+            }
+            if (wordExtra) ++extraWords;
+            hasExtra = hasExtra || wordExtra;
+            if (lang.at("table").value("uniqueWords", false)) {
+                auto [it, fresh] = wordAt.emplace(w, t);
+                if (!fresh && it->second != t) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+            }
+        }
+        if (hasExtra) ++extraEntries;
+        if (!sameLength) {
+            errors.push_back(At(t) + ": words of more than one length: " + Quote(e));
+            continue;
+        }
+        if (len < minLength || len > maxLength) errors.push_back(At(t) + ": words of " + std::to_string(len) + " characters");
+        lengths[static_cast<std::size_t>(t)] = len;
+        if (!e.empty() && figures.value("anagrams", true) && !ex.count("anagram")) {
+            const auto key = LetterKey(e[0]);
+            for (const auto& w : e)
+                if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
+            if (figures.value("uniqueLetterSets", false)) {
+                auto [it, fresh] = keyAt.emplace(key, t);
+                if (!fresh) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+            }
+        }
+        // The shared ranges of each value.
+        const json& vr = profile_.at("valueRanges").at(std::to_string(v));
+        if (len < vr["length"][0].get<int>() || len > vr["length"][1].get<int>())
+            errors.push_back(At(t) + ": " + std::to_string(len) + " letters at value " + std::to_string(v));
+        if (n < vr["words"][0].get<int>() || n > vr["words"][1].get<int>())
+            errors.push_back(At(t) + ": " + std::to_string(n) + " words at value " + std::to_string(v));
+        byValue[v].Add(e, len);
+        byRun[static_cast<std::size_t>(runOf[static_cast<std::size_t>(t)])].Add(e, len);
+        whole.Add(e, len);
+        wordsByLength[len] += n;
+        (v >= 50 ? surpriseWords : ordinaryWords) += n;
+    }
+
+    // Whole-table figures.
+    CheckGroup("the table", whole, json{{"words", figures.at("words")}}, errors);
+    if (figures.contains("wordsPerEntry"))
+        CheckGroup("the table", whole, json{{"wordCountRange", figures["wordsPerEntry"]}}, errors);
+    if (figures.contains("entriesByWordCount"))
+        CheckGroup("the table", whole, json{{"wordCountCounts", figures["entriesByWordCount"]}}, errors);
+    if (figures.contains("entriesByLength"))
+        CheckGroup("the table", whole, json{{"lengthCounts", figures["entriesByLength"]}}, errors);
+    if (figures.contains("wordsByLength") && wordsByLength != FromJson(figures["wordsByLength"]))
+        errors.push_back("the table: words per length " + Show(wordsByLength) + ", want " + Show(FromJson(figures["wordsByLength"])));
+    if (figures.contains("entriesTwoThreeFourPlus")) {
+        int four = 0;
+        for (const auto& [k, n] : whole.wordCounts)
+            if (k >= 4) four += n;
+        const std::vector<int> got{whole.wordCounts[2], whole.wordCounts[3], four};
+        if (got != figures["entriesTwoThreeFourPlus"].get<std::vector<int>>())
+            errors.push_back("the table: entries of 2 / 3 / 4 or more words " + std::to_string(got[0]) + " / " +
+                             std::to_string(got[1]) + " / " + std::to_string(got[2]));
+    }
+    if (figures.contains("distinctCharacters") && static_cast<int>(letters.size()) != figures["distinctCharacters"].get<int>())
+        errors.push_back("the table: " + std::to_string(letters.size()) + " distinct characters, want " +
+                         std::to_string(figures["distinctCharacters"].get<int>()));
+    if (figures.contains("ordinaryWords") && ordinaryWords != figures["ordinaryWords"].get<int>())
+        errors.push_back("the table: " + std::to_string(ordinaryWords) + " words in ordinary entries");
+    if (figures.contains("surpriseWords") && surpriseWords != figures["surpriseWords"].get<int>())
+        errors.push_back("the table: " + std::to_string(surpriseWords) + " words in surprise entries");
+    if (figures.contains("letterCounts"))
+        for (const auto& [c, n] : figures["letterCounts"].items()) {
+            const int got = extraLetterCount.count(Decode(c).at(0)) ? extraLetterCount[Decode(c).at(0)] : 0;
+            if (got != n.get<int>()) errors.push_back("the table: " + c + " " + std::to_string(got) + " times, want " + std::to_string(n.get<int>()));
+        }
+    if (figures.contains("extraLetterWords") && extraWords != figures["extraLetterWords"].get<int>())
+        errors.push_back("the table: " + std::to_string(extraWords) + " words with letters beyond A to Z");
+    if (figures.contains("extraLetterEntries") && extraEntries != figures["extraLetterEntries"].get<int>())
+        errors.push_back("the table: " + std::to_string(extraEntries) + " entries with letters beyond A to Z");
+
+    for (const auto& [v, t] : lang.at("values").items()) {
+        const int vi = std::stoi(v);
+        CheckGroup("value " + v, byValue[vi], t, errors);
+    }
+    for (std::size_t r = 0; r < runs.size() && r < lang.at("runs").size(); ++r)
+        CheckGroup("run " + std::to_string(r + 1), byRun[r], lang["runs"][r], errors);
+
+    for (const auto& q : lang.at("quoted")) {
+        const int t = q.at("index");
+        const Entry want = q.at("words").get<Entry>();
+        if (t < 0 || t >= count || table[static_cast<std::size_t>(t)] != want)
+            errors.push_back(At(t) + ": want " + Quote(want) + ", has " + (t >= 0 && t < count ? Quote(table[static_cast<std::size_t>(t)]) : "none"));
+    }
+
+    for (const auto& c : lang.value("constraints", json::array())) {
+        std::vector<int> idx;
+        if (c.contains("indexes"))
+            idx = c["indexes"].get<std::vector<int>>();
+        else
+            for (int t = c.at("from"); t <= c.at("to").get<int>(); ++t) idx.push_back(t);
+        for (int t : idx) {
+            if (t < 0 || t >= count) continue;
+            const Entry& e = table[static_cast<std::size_t>(t)];
+            const int len = lengths[static_cast<std::size_t>(t)], n = static_cast<int>(e.size());
+            if (c.contains("length") && (len < c["length"][0].get<int>() || len > c["length"][1].get<int>()))
+                errors.push_back(At(t) + ": " + std::to_string(len) + " letters where " + c["length"].dump() + " stand");
+            if (c.contains("wordCount") && (n < c["wordCount"][0].get<int>() || n > c["wordCount"][1].get<int>()))
+                errors.push_back(At(t) + ": " + std::to_string(n) + " words where " + c["wordCount"].dump() + " stand");
+            if (c.value("noExtraLetters", false))
+                for (const auto& w : e)
+                    for (char32_t ch : Decode(w))
+                        if (extra.count(ch)) errors.push_back(At(t) + ": \"" + w + "\" before the first letter beyond A to Z");
+        }
+    }
+
+    // Statistics, not targets.
+    long total = 0;
+    for (const auto& [c, n] : letters) total += n;
+    std::string freq;
+    std::vector<std::pair<long, char32_t>> sorted;
+    for (const auto& [c, n] : letters) sorted.emplace_back(-n, c);
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& [n, c] : sorted) freq += " " + Utf8(c) + " " + std::to_string(-n);
+    res.report.push_back("letters " + std::to_string(total) + ":" + freq);
+    int alphabetical = 0, firstFirst = 0;
+    for (const auto& e : table) {
+        if (std::is_sorted(e.begin(), e.end())) ++alphabetical;
+        if (!e.empty() && std::min_element(e.begin(), e.end()) == e.begin()) ++firstFirst;
+    }
+    res.report.push_back("entries in alphabetical order " + std::to_string(alphabetical) + ", first word alphabetically first " +
+                         std::to_string(firstFirst));
+    int falls = 0, fallsInside = 0;
+    std::string stretches;
+    std::vector<int> rising(runs.size(), 1);
+    for (int t = 1; t < count; ++t)
+        if (lengths[static_cast<std::size_t>(t)] < lengths[static_cast<std::size_t>(t - 1)]) {
+            ++falls;
+            if (runOf[static_cast<std::size_t>(t)] == runOf[static_cast<std::size_t>(t - 1)]) {
+                ++fallsInside;
+                ++rising[static_cast<std::size_t>(runOf[static_cast<std::size_t>(t)])];
+            }
+        }
+    for (std::size_t r = 0; r < runs.size(); ++r) stretches += " " + std::to_string(rising[r]);
+    res.report.push_back("length falls " + std::to_string(falls) + " (" + std::to_string(fallsInside) + " inside runs); rising stretches by run:" + stretches);
+    return res;
+}
+
+}  // namespace levelvalidator

@@ -1,0 +1,43 @@
+#pragma once
+// Checks a level table against the shared format and its language's targets; reports its statistics.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace levelvalidator {
+
+using Entry = std::vector<std::string>;
+using Table = std::vector<Entry>;
+
+// One entry a line, words separated by one TAB; nothing is trimmed. Fails on a missing final newline
+// of a non-empty text only in that the last line still counts.
+Table ParseTable(std::string_view text);
+
+// The number of code points of a UTF-8 word, or -1 when it is not valid UTF-8.
+int CodePointCount(std::string_view word);
+
+struct Result {
+    std::vector<std::string> errors;  // hard targets that failed
+    std::vector<std::string> report;  // statistics, not targets
+    bool Ok() const { return errors.empty(); }
+};
+
+class Validator {
+public:
+    // profile: the table profile (runs, value ranges, limits); language: the language's targets.
+    Validator(nlohmann::json profile, nlohmann::json language);
+
+    Result Check(const Table& table) const;
+
+private:
+    nlohmann::json profile_;
+    nlohmann::json language_;
+};
+
+// Reads a whole file; throws std::runtime_error with the path when it cannot.
+std::string ReadFile(const std::string& path);
+
+}  // namespace levelvalidator

@@ -1,0 +1,44 @@
+// Command line: levelvalidator --profile FILE --config FILE --table FILE [--report]
+// Exits 0 when every target holds, 1 when one fails, 2 on bad arguments or unreadable files.
+
+#include <iostream>
+#include <string>
+
+#include "tools/levelvalidator/LevelValidator.h"
+
+int main(int argc, char** argv) {
+    std::string profile, config, table;
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if ((arg == "--profile" && next(profile)) || (arg == "--config" && next(config)) || (arg == "--table" && next(table))) continue;
+        if (arg == "--report") {
+            report = true;
+            continue;
+        }
+        std::cerr << "unknown or incomplete argument: " << arg << "\n";
+        return 2;
+    }
+    if (profile.empty() || config.empty() || table.empty()) {
+        std::cerr << "usage: levelvalidator --profile FILE --config FILE --table FILE [--report]\n";
+        return 2;
+    }
+    try {
+        levelvalidator::Validator validator(nlohmann::json::parse(levelvalidator::ReadFile(profile)),
+                                            nlohmann::json::parse(levelvalidator::ReadFile(config)));
+        const auto result = validator.Check(levelvalidator::ParseTable(levelvalidator::ReadFile(table)));
+        for (const auto& e : result.errors) std::cout << "FAIL " << e << "\n";
+        if (report)
+            for (const auto& r : result.report) std::cout << r << "\n";
+        std::cout << table << ": " << (result.Ok() ? "all targets hold" : std::to_string(result.errors.size()) + " targets fail") << "\n";
+        return result.Ok() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "levelvalidator: " << e.what() << "\n";
+        return 2;
+    }
+}
