@@ -118,6 +118,16 @@ def load_pool(lang, sources_dir):
                     w = line.rstrip("\n")
                     if w[:1].isupper() and w[1:].islower():
                         names.add(w.upper())
+    if src.get("rareNamesFromTier") is not None:
+        # Big lists also hold names and abbreviations in lower case; the capitalised or
+        # upper-case form in any list gives them away.
+        for files in src["tiers"]:
+            for f in files:
+                with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
+                    for line in fh:
+                        w = line.rstrip("\n")
+                        if w[:1].isupper():
+                            names.add(w.upper())
     lo, hi = lang.profile["minLength"], lang.profile["maxLength"]
     tier_of = {}
     for tier, files in enumerate(src["tiers"]):
@@ -133,8 +143,11 @@ def load_pool(lang, sources_dir):
                     tier_of.setdefault(word, tier)
     common_tiers = src.get("commonTiers", 1)
     pool = {}
+    rare_names = src.get("rareNamesFromTier")
     for word, tier in tier_of.items():
         if word in deny or is_naughty(word, naughty):
+            continue
+        if rare_names is not None and tier >= rare_names and word in names and word not in allow:
             continue
         if word in rank and tier < common_tiers:
             score = rank[word]
