@@ -73,12 +73,22 @@ public:
                           const std::map<std::string, std::string>& parameters = {}) = 0;
 };
 
+// One text file being written line by line; each line reaches the file as it is written.
+class TextLineWriter {
+public:
+    virtual ~TextLineWriter() = default;
+    // False once a write has failed.
+    virtual bool WriteLine(const std::string& line) = 0;
+};
+
 // Text files in the user's desktop folder, by plain file name.
 class DesktopFiles {
 public:
     virtual ~DesktopFiles() = default;
     virtual std::optional<std::vector<std::string>> ReadLines(const std::string& fileName) = 0;
     virtual bool WriteLines(const std::string& fileName, const std::vector<std::string>& lines) = 0;
+    // Creates the file, or empties it, for writing line by line; null when it cannot be opened.
+    virtual std::unique_ptr<TextLineWriter> OpenForWriting(const std::string& /*fileName*/) { return nullptr; }
 };
 
 struct Services {
