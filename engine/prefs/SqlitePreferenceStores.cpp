@@ -291,6 +291,8 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
             if (rc == SQLITE_OK) break;
             result = IsDamage(rc) ? OpenResult::Damaged : IsBusy(rc) ? OpenResult::InUse : OpenResult::Unavailable;
         }
+        // Leave a damaged file and its journal as they are: no checkpoint into it on close.
+        if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         CloseDatabase();
         plain_.clear();
         secure_.clear();
@@ -368,18 +370,6 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         userVersion = sqlite3_column_int(st.get(), 1);
         schemaObjects = sqlite3_column_int(st.get(), 2);
     }
-    writable = sqlite3_db_readonly(db_, "main") == 0;
-
-    if (writable) {
-        Statement st;
-        if (!st.Prepare(db_, "PRAGMA journal_mode=WAL")) return fail(sqlite3_extended_errcode(db_));
-        rc = sqlite3_step(st.get());
-        if (rc != SQLITE_ROW) return fail(rc);
-        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-        if (mode == nullptr || std::strcmp(mode, "wal") != 0) writable = false;
-    }
-    Exec("PRAGMA synchronous=FULL");
-
     {
         Statement st;
         if (!st.Prepare(db_, "PRAGMA quick_check")) return fail(sqlite3_extended_errcode(db_));
@@ -392,18 +382,35 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         }
     }
 
-    if (applicationId == 0 && schemaObjects == 0) {
+    // A file of another program or a newer game is left exactly as it was found.
+    const bool fresh = applicationId == 0 && schemaObjects == 0;
+    if (!fresh && applicationId != kApplicationId) {
+        detail = "is not a preferences file of this game";
+        return OpenResult::Damaged;
+    }
+    if (userVersion > kSchemaVersion) {
+        detail = "was written by a newer version of the game";
+        return OpenResult::Damaged;
+    }
+
+    writable = sqlite3_db_readonly(db_, "main") == 0;
+
+    if (writable) {
+        Statement st;
+        if (!st.Prepare(db_, "PRAGMA journal_mode=WAL")) return fail(sqlite3_extended_errcode(db_));
+        rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        if (mode == nullptr || std::strcmp(mode, "wal") != 0) writable = false;
+    }
+    Exec("PRAGMA synchronous=FULL");
+
+    if (fresh) {
         if (!writable) {
             detail = "the file cannot be written";
             return OpenResult::Unavailable;
         }
         if (!CreateSchema(detail)) return IsBusy(sqlite3_extended_errcode(db_)) ? OpenResult::InUse : OpenResult::Unavailable;
-    } else if (applicationId != kApplicationId) {
-        detail = "is not a preferences file of this game";
-        return OpenResult::Damaged;
-    } else if (userVersion > kSchemaVersion) {
-        detail = "was written by a newer version of the game";
-        return OpenResult::Damaged;
     }
 
     if (!PrepareStatements()) {
@@ -480,10 +487,10 @@ int SqlitePreferenceStores::Impl::LoadCache(std::string& detail, std::optional<s
             const int hkeySize = sqlite3_column_bytes(st.get(), 0);
             const void* sealed = sqlite3_column_blob(st.get(), 1);
             const int sealedSize = sqlite3_column_bytes(st.get(), 1);
-            if (hkey == nullptr || hkeySize != static_cast<int>(PrefsCipher::kHashedKeySize) || sealed == nullptr)
-                continue;
+            if (hkey == nullptr || hkeySize != static_cast<int>(PrefsCipher::kHashedKeySize)) continue;
             SecureEntry entry;
-            entry.sealed.assign(static_cast<const char*>(sealed), static_cast<std::size_t>(sealedSize));
+            if (sealed != nullptr)
+                entry.sealed.assign(static_cast<const char*>(sealed), static_cast<std::size_t>(sealedSize));
             secure_.insert_or_assign(std::string(static_cast<const char*>(hkey), static_cast<std::size_t>(hkeySize)),
                                      std::move(entry));
         }

@@ -1,0 +1,447 @@
+// Damaged, foreign or unusable files: the store opens, says so once, keeps what it can and never crashes.
+
+#include "PrefsTestSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlainIntArray.h"
+#include "engine/prefs/PrefsCipher.h"
+#include "engine/prefs/PrefsKeyFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace prefs_test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+namespace {
+
+const std::vector<int> kOrder = {5, 7, 9, 11};
+
+// A store with one value of each kind, closed again.
+void Populate(const std::filesystem::path& dir) {
+    auto stores = OpenStores(dir);
+    stores->Plain().SetInt("Lang", 3);
+    stores->Plain().SetString("AppVersion", "1.0.0");
+    engine::PlainIntArray::Write(*stores, "OrderDay0", kOrder);
+    stores->Secure().SetInt("Clues", 42);
+    stores->Secure().SetString("lastColor", "amber");
+    stores->Secure().SetIntArray("CurrentWords1012", {50, 3, 0});
+    // Enough rows that the file spans many pages.
+    engine::PrefsTransaction scope(*stores);
+    for (int i = 0; i < 400; ++i) stores->Plain().SetString("filler" + std::to_string(i), std::string(100, 'f'));
+}
+
+void ExpectKept(engine::SqlitePreferenceStores& stores) {
+    EXPECT_EQ(stores.Plain().GetInt("Lang"), 3);
+    EXPECT_EQ(stores.Plain().GetString("AppVersion", ""), "1.0.0");
+    EXPECT_THAT(engine::PlainIntArray::Read(stores.Plain(), "OrderDay0"), ::testing::ElementsAreArray(kOrder));
+}
+
+void ExpectSecureKept(engine::SqlitePreferenceStores& stores) {
+    EXPECT_EQ(stores.Secure().GetInt("Clues", 10), 42);
+    EXPECT_EQ(stores.Secure().GetString("lastColor"), "amber");
+    EXPECT_THAT(stores.Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(50, 3, 0));
+}
+
+void ExpectSecureAbsent(engine::SqlitePreferenceStores& stores) {
+    EXPECT_EQ(stores.Secure().GetInt("Clues", 10), 10);
+    EXPECT_FALSE(stores.Secure().HasKey("Clues"));
+    EXPECT_EQ(stores.Secure().GetString("lastColor"), "");
+    EXPECT_THAT(stores.Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(99));
+}
+
+void ExpectFresh(engine::SqlitePreferenceStores& stores) {
+    EXPECT_FALSE(stores.Plain().HasKey("Lang"));
+    EXPECT_EQ(stores.Plain().GetString("AppVersion", ""), "");
+    EXPECT_THAT(engine::PlainIntArray::Read(stores.Plain(), "OrderDay0"), IsEmpty());
+    ExpectSecureAbsent(stores);
+}
+
+// ---- the database file ----
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& db)> damage;
+    bool keepsBytes;  // the aside holds the damaged file's exact bytes
+};
+
+class DamagedDatabase : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedDatabase, IsKeptAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    Populate(dir.path());
+    const auto db = dir / "prefs.db";
+    GetParam().damage(db);
+    const std::string damagedBytes = std::filesystem::is_regular_file(db) ? ReadFile(db) : "";
+
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr(db.string()));
+        EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
+        EXPECT_TRUE(stores->Persistent());
+        ExpectFresh(*stores);
+        stores->Plain().SetInt("Lang", 8);
+        stores->Secure().SetInt("Clues", 5);
+    }
+    std::vector<std::filesystem::path> asides;
+    for (const auto& p : FilesStartingWith(dir.path(), "prefs.db.damaged-"))
+        if (!p.string().ends_with("-wal") && !p.string().ends_with("-shm")) asides.push_back(p);
+    ASSERT_THAT(asides, SizeIs(1));
+    if (GetParam().keepsBytes) {
+        EXPECT_TRUE(ReadFile(asides[0]) == damagedBytes) << "the aside differs from the damaged file";
+    }
+    // The fresh store is a store like any other: it reopens quietly and keeps what was written.
+    auto again = OpenStores(dir.path());
+    EXPECT_THAT(again->Notices(), IsEmpty());
+    EXPECT_EQ(again->Plain().GetInt("Lang"), 8);
+    EXPECT_EQ(again->Secure().GetInt("Clues", 10), 5);
+}
+
+void Truncate(const std::filesystem::path& db, double fraction) {
+    std::filesystem::resize_file(db, static_cast<std::uintmax_t>(std::filesystem::file_size(db) * fraction));
+}
+
+void Overwrite(const std::filesystem::path& db, std::size_t offset, const std::string& bytes) {
+    std::string content = ReadFile(db);
+    content.replace(offset, bytes.size(), bytes);
+    WriteFile(db, content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedDatabase,
+    ::testing::Values(
+        DamageCase{"NotADatabase",
+                   [](const auto& db) {
+                       std::string text;
+                       for (int i = 0; i < 300; ++i) text += "this is not a database at all\n";
+                       WriteFile(db, text);
+                   },
+                   true},
+        DamageCase{"TruncatedToHalf", [](const auto& db) { Truncate(db, 0.5); }, true},
+        DamageCase{"TruncatedInsideHeader", [](const auto& db) { std::filesystem::resize_file(db, 60); }, true},
+        DamageCase{"PagesOverwritten",
+                   [](const auto& db) { Overwrite(db, 4096 + 8, std::string(3000, '\x5a')); }, true},
+        DamageCase{"HeaderOverwritten", [](const auto& db) { Overwrite(db, 0, std::string(16, 'X')); }, true},
+        DamageCase{"Folder",
+                   [](const auto& db) {
+                       std::filesystem::remove(db);
+                       std::filesystem::create_directory(db);
+                       WriteFile(db / "inside", "x");
+                   },
+                   false},
+        DamageCase{"ForeignDatabase",
+                   [](const auto& db) {
+                       std::filesystem::remove(db);
+                       RawDb raw(db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                       raw.Exec("CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos "
+                                "VALUES(1, 'cat');");
+                   },
+                   true},
+        DamageCase{"NewerVersion",
+                   [](const auto& db) {
+                       RawDb raw(db);
+                       raw.Exec("PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DamagedDatabaseFile, UnreadableFileIsKeptAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    TempDir dir;
+    Populate(dir.path());
+    std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::none);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("cannot be read"));
+    EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db.damaged-"), SizeIs(1));
+    ExpectFresh(*stores);
+}
+
+// The damaged file's journal goes aside with it, so nothing of it is replayed into the fresh store.
+TEST(DamagedDatabaseFile, JournalGoesAsideWithTheFile) {
+    TempDir dir;
+    Populate(dir.path());
+    {
+        // Leave committed pages in the journal, as a run that was killed does.
+        RawDb raw(dir / "prefs.db");
+        raw.Exec("PRAGMA journal_mode=WAL");
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.Exec("INSERT INTO plain VALUES('late', 1)");
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir / "prefs.db-wal"));
+    const std::string wal = ReadFile(dir / "prefs.db-wal");
+    Overwrite(dir / "prefs.db", 0, std::string(16, 'X'));
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    EXPECT_FALSE(stores->Plain().HasKey("late"));
+    bool walAside = false;
+    for (const auto& p : FilesStartingWith(dir.path(), "prefs.db.damaged-"))
+        walAside |= p.string().ends_with("-wal") && ReadFile(p) == wal;
+    EXPECT_TRUE(walAside);
+}
+
+TEST(DamagedDatabaseFile, EmptyFileIsAFreshStore) {
+    TempDir dir;
+    WriteFile(dir / "prefs.db", "");
+    auto stores = OpenStores(dir.path());
+    EXPECT_THAT(stores->Notices(), IsEmpty());
+    stores->Plain().SetInt("Lang", 1);
+    stores.reset();
+    EXPECT_EQ(OpenStores(dir.path())->Plain().GetInt("Lang"), 1);
+}
+
+TEST(DamagedDatabaseFile, SecondCopyOfTheGameRunsInMemory) {
+    TempDir dir;
+    Populate(dir.path());
+    auto first = OpenStores(dir.path());
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto second = OpenStores(dir.path());
+        ASSERT_THAT(second->Notices(), SizeIs(1));
+        EXPECT_THAT(second->Notices()[0], HasSubstr("another running copy"));
+        EXPECT_FALSE(second->Persistent());
+        second->Plain().SetInt("Lang", 9);
+        EXPECT_EQ(second->Plain().GetInt("Lang"), 9);
+    }
+    EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db."), IsEmpty());
+    ExpectKept(*first);
+    ExpectSecureKept(*first);
+    first->Plain().SetInt("Lang", 4);
+    first.reset();
+    EXPECT_EQ(OpenStores(dir.path())->Plain().GetInt("Lang"), 4);
+}
+
+// ---- the key file ----
+
+struct KeyCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& key)> damage;
+    const char* copyPrefix;
+};
+
+class DamagedKeyFile : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(DamagedKeyFile, KeepsPlainEntriesAndACopyThatTheKeyRecovers) {
+    TempDir dir;
+    Populate(dir.path());
+    const auto keyPath = dir / "prefs.key";
+    const std::string originalKey = ReadFile(keyPath);
+    GetParam().damage(keyPath);
+
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr(keyPath.string()));
+        EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
+        ExpectKept(*stores);
+        ExpectSecureAbsent(*stores);
+        // The store goes on with a new key.
+        EXPECT_TRUE(stores->SecurePersistent());
+        stores->Secure().SetInt("GameRated", 1);
+    }
+    const auto copies = FilesStartingWith(dir.path(), GetParam().copyPrefix);
+    ASSERT_THAT(copies, SizeIs(1));
+    {
+        auto stores = OpenStores(dir.path());
+        EXPECT_THAT(stores->Notices(), IsEmpty());
+        EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
+        ExpectKept(*stores);
+    }
+
+    // The copy with the original key file gives everything back.
+    TempDir restored;
+    std::filesystem::copy_file(copies[0], restored / "prefs.db");
+    WriteFile(restored / "prefs.key", originalKey);
+    auto recovered = OpenStores(restored.path());
+    EXPECT_THAT(recovered->Notices(), IsEmpty());
+    ExpectKept(*recovered);
+    ExpectSecureKept(*recovered);
+}
+
+// Putting the original key file back in place recovers the entries in the live file too.
+TEST_P(DamagedKeyFile, RestoringTheKeyInPlaceRecovers) {
+    TempDir dir;
+    Populate(dir.path());
+    const auto keyPath = dir / "prefs.key";
+    const std::string originalKey = ReadFile(keyPath);
+    GetParam().damage(keyPath);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    OpenStores(dir.path())->Secure().SetInt("GameRated", 1);
+    std::filesystem::remove_all(keyPath);
+    WriteFile(keyPath, originalKey);
+    std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto stores = OpenStores(dir.path());
+    EXPECT_THAT(stores->Notices(), SizeIs(1));  // the key differs from the last one used
+    ExpectKept(*stores);
+    ExpectSecureKept(*stores);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedKeyFile,
+    ::testing::Values(
+        KeyCase{"Missing", [](const auto& key) { std::filesystem::remove(key); }, "prefs.db.keyless-"},
+        KeyCase{"Truncated", [](const auto& key) { std::filesystem::resize_file(key, 20); }, "prefs.db.keyless-"},
+        KeyCase{"Empty", [](const auto& key) { std::filesystem::resize_file(key, 0); }, "prefs.db.keyless-"},
+        KeyCase{"FlippedByte",
+                [](const auto& key) {
+                    std::string bytes = ReadFile(key);
+                    bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
+                    WriteFile(key, bytes);
+                },
+                "prefs.db.keyless-"},
+        KeyCase{"Folder",
+                [](const auto& key) {
+                    std::filesystem::remove(key);
+                    std::filesystem::create_directory(key);
+                },
+                "prefs.db.keyless-"},
+        KeyCase{"OtherKey",
+                [](const auto& key) {
+                    std::string error;
+                    ASSERT_TRUE(engine::PrefsKeyFile::Write(key, engine::PrefsCipher::RandomSecret(), error));
+                },
+                "prefs.db.otherkey-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyFileSetting, NamedKeyFileIsUsedAndCreated) {
+    TempDir dir;
+    TempDir keys;
+    const auto keyPath = keys / "my.key";
+    {
+        auto stores = OpenStores(dir.path(), keyPath);
+        EXPECT_THAT(stores->Notices(), IsEmpty());
+        EXPECT_EQ(stores->KeyFilePath(), keyPath);
+        stores->Secure().SetInt("Clues", 33);
+    }
+    EXPECT_TRUE(std::filesystem::exists(keyPath));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.key"));
+    EXPECT_EQ(OpenStores(dir.path(), keyPath)->Secure().GetInt("Clues", 10), 33);
+    // The default key file is another key: the entries do not open with it.
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    EXPECT_EQ(OpenStores(dir.path())->Secure().GetInt("Clues", 10), 10);
+}
+
+TEST(KeyFileSetting, LooseKeyFilePermissionsAreTightened) {
+    TempDir dir;
+    OpenStores(dir.path())->Secure().SetInt("Clues", 1);
+    std::filesystem::permissions(dir / "prefs.key", std::filesystem::perms::all);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    EXPECT_EQ(OpenStores(dir.path())->Secure().GetInt("Clues", 10), 1);
+    EXPECT_EQ(std::filesystem::status(dir / "prefs.key").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 1u);
+}
+
+// ---- single values that do not open ----
+
+struct ValueCase {
+    const char* name;
+    // The new stored value of "Clues", from its sealed value and that of "GameRated".
+    std::function<std::string(std::string clues, const std::string& rated)> change;
+};
+
+class UndecryptableValue : public ::testing::TestWithParam<ValueCase> {};
+
+std::string SecureColumn(RawDb& raw) {
+    return raw.Scalar("SELECT group_concat(hex(sealed)) FROM (SELECT sealed FROM secure ORDER BY hkey)");
+}
+
+TEST_P(UndecryptableValue, ReadsAsDefaultAndTouchesNothingElse) {
+    TempDir dir;
+    Populate(dir.path());
+    OpenStores(dir.path())->Secure().SetInt("GameRated", 1);
+    const auto key = engine::PrefsKeyFile::Read(dir / "prefs.key");
+    ASSERT_EQ(key.state, engine::PrefsKeyFile::State::Loaded);
+    const engine::PrefsCipher cipher(key.secret);
+    const std::string clues = cipher.HashKey("Clues"), rated = cipher.HashKey("GameRated");
+    std::string before;
+    {
+        RawDb raw(dir / "prefs.db");
+        auto sealedOf = [&](const std::string& hkey) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(raw.get(), "SELECT sealed FROM secure WHERE hkey = ?1", -1, &st, nullptr);
+            sqlite3_bind_blob(st, 1, hkey.data(), static_cast<int>(hkey.size()), SQLITE_STATIC);
+            std::string out;
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+            sqlite3_finalize(st);
+            return out;
+        };
+        const std::string changed = GetParam().change(sealedOf(clues), sealedOf(rated));
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw.get(), "UPDATE secure SET sealed = ?2 WHERE hkey = ?1", -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(st, 1, clues.data(), static_cast<int>(clues.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, changed.data(), static_cast<int>(changed.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        ASSERT_EQ(sqlite3_changes(raw.get()), 1);
+        sqlite3_finalize(st);
+        before = SecureColumn(raw);
+    }
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        EXPECT_THAT(stores->Notices(), IsEmpty());
+        EXPECT_EQ(stores->Secure().GetInt("Clues", 10), 10);
+        EXPECT_FALSE(stores->Secure().HasKey("Clues"));
+        EXPECT_THAT(stores->Secure().GetIntArray("Clues", 1, 99), ElementsAre(99));
+        EXPECT_EQ(stores->Secure().GetString("Clues", "d"), "d");
+        EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
+        EXPECT_EQ(stores->Secure().GetString("lastColor"), "amber");
+        EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(50, 3, 0));
+        ExpectKept(*stores);
+        EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 1u);
+    }
+    {
+        RawDb raw(dir / "prefs.db");
+        EXPECT_EQ(SecureColumn(raw), before);
+    }
+    // Writing the key again replaces the bad value.
+    auto stores = OpenStores(dir.path());
+    stores->Secure().SetInt("Clues", 8);
+    stores.reset();
+    EXPECT_EQ(OpenStores(dir.path())->Secure().GetInt("Clues", 10), 8);
+}
+
+std::string Flip(std::string bytes, std::size_t at) {
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x01);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UndecryptableValue,
+    ::testing::Values(
+        ValueCase{"FlippedNonceByte", [](std::string c, const std::string&) { return Flip(c, 3); }},
+        ValueCase{"FlippedCipherByte", [](std::string c, const std::string&) { return Flip(c, 24); }},
+        ValueCase{"FlippedTagByte", [](std::string c, const std::string&) { return Flip(c, c.size() - 1); }},
+        ValueCase{"CopiedFromAnotherKey", [](std::string, const std::string& r) { return r; }},
+        ValueCase{"Truncated", [](std::string c, const std::string&) { return c.substr(0, 20); }},
+        ValueCase{"OneByteShort", [](std::string c, const std::string&) { return c.substr(0, c.size() - 1); }},
+        ValueCase{"Empty", [](std::string, const std::string&) { return std::string(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
