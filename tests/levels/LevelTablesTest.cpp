@@ -1,0 +1,150 @@
+// The built-in English and German tables as the game reads them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Scripts/Parameters/ALlevels.h"
+#include "Scripts/Parameters/ENlevels.h"
+#include "Scripts/Parameters/LevelTables.h"
+#include "Scripts/Parameters/LevelText.h"
+
+namespace {
+
+std::u32string CodePoints(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+std::u32string Letters(const std::string& word) {
+    auto cps = CodePoints(word);
+    std::sort(cps.begin(), cps.end());
+    return cps;
+}
+
+struct Quoted {
+    int index;
+    WordSet words;
+};
+
+void ExpectQuoted(const LevelTable& table, const std::vector<Quoted>& rows) {
+    for (const auto& q : rows) EXPECT_EQ(table.at(static_cast<std::size_t>(q.index)), q.words) << "table index " << q.index;
+}
+
+// Every entry: 2 to 12 distinct words of one length of 3 to 13 code points, anagrams of word 0, letters of the alphabet.
+void ExpectShape(const LevelTable& table, const std::u32string& alphabet) {
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        const WordSet& e = table[t];
+        ASSERT_GE(e.size(), 2u) << t;
+        ASSERT_LE(e.size(), 12u) << t;
+        const auto key = Letters(e[0]);
+        for (const auto& w : e) {
+            const auto cps = CodePoints(w);
+            EXPECT_EQ(cps.size(), key.size()) << t << " " << w;
+            EXPECT_GE(cps.size(), 3u) << t;
+            EXPECT_LE(cps.size(), 13u) << t;
+            EXPECT_EQ(Letters(w), key) << t << " " << w;
+            for (char32_t c : cps) EXPECT_NE(alphabet.find(c), std::u32string::npos) << t << " " << w;
+            EXPECT_EQ(std::count(e.begin(), e.end(), w), 1) << t << " " << w;
+        }
+    }
+}
+
+TEST(LevelTables, EachLanguageBuildsOnceAndHandsOutTheSameTable) {
+    for (int language : {0, 1}) {
+        const LevelTable& first = LevelTables::Get(language);
+        const LevelTable& second = LevelTables::Get(language);
+        EXPECT_EQ(&first, &second) << language;
+        EXPECT_EQ(first.size(), 2219u) << language;
+    }
+    EXPECT_EQ(&ENlevels::levelConfigArray(), &LevelTables::Get(1));
+    EXPECT_EQ(&ALlevels::levelConfigArray(), &LevelTables::Get(0));
+    EXPECT_NE(&LevelTables::Get(0), &LevelTables::Get(1));
+}
+
+TEST(LevelTables, EnglishEdgeCases) {
+    const LevelTable& en = LevelTables::Get(1);
+    ASSERT_EQ(en.size(), 2219u);
+    ExpectQuoted(en, {{0, {"ACT", "CAT"}},
+                      {1, {"ADD", "DAD"}},
+                      {2089, {"PALEST", "PASTEL", "PETALS", "PLATES", "PLEATS", "STAPLE", "SEPTAL", "TEPALS", "PALETS"}},
+                      {2207, {"LONGITUDES", "SINGLEDOUT", "UNGODLIEST"}},
+                      {2217, {"DETER", "TREED"}},
+                      {2218, {"COOPS", "SCOOP"}}});
+    ExpectShape(en, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (int t = 0; t <= 13; ++t) {
+        EXPECT_EQ(en[static_cast<std::size_t>(t)].size(), 2u) << t;
+        EXPECT_EQ(en[static_cast<std::size_t>(t)][0].size(), 3u) << t;
+    }
+    for (int t = 1155; t <= 1168; ++t) {
+        const auto& e = en[static_cast<std::size_t>(t)];
+        EXPECT_EQ(e.size(), 2u) << t;
+        EXPECT_GE(e[0].size(), 10u) << t;
+        EXPECT_LE(e[0].size(), 13u) << t;
+    }
+    for (int t = 1897; t <= 1903; ++t) {
+        EXPECT_GE(en[static_cast<std::size_t>(t)].size(), 5u) << t;
+        EXPECT_LE(en[static_cast<std::size_t>(t)].size(), 7u) << t;
+    }
+    std::size_t most = 0;
+    for (const auto& e : en) most = std::max(most, e.size());
+    EXPECT_EQ(most, 9u);
+    EXPECT_EQ(std::count(en[2207].begin(), en[2207].end(), "SINGLEDOUT"), 1);
+    // No word stands in two entries.
+    std::vector<std::string> all;
+    for (const auto& e : en) all.insert(all.end(), e.begin(), e.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(all.size(), 5309u);
+}
+
+TEST(LevelTables, GermanQuotedRowsAndUmlauts) {
+    const LevelTable& de = LevelTables::Get(0);
+    ASSERT_EQ(de.size(), 2219u);
+    ExpectQuoted(de, {{0, {"EIN", "NIE"}},
+                      {1, {"HIN", "IHN"}},
+                      {2, {"ENG", "GEN"}},
+                      {7, {"GEIL", "IGEL"}},
+                      {17, {"ORT", "TOR", "ROT"}},
+                      {20, {"HÖR", "ÖHR"}},
+                      {77, {"HELM", "LEHM", "MEHL"}},
+                      {84, {"BEIL", "BLEI", "LEIB", "LIEB"}},
+                      {986, {"BIETER", "BEREIT", "BERIET", "BREITE", "TRIEBE", "TREIBE", "RIEBET", "BRIETE", "REIBET"}},
+                      {1055, {"INNERDEUTSCHE", "UNTERSCHEIDEN", "UNTERSCHIEDEN"}},
+                      {1167, {"ZIMMERMÄDCHEN", "MÄDCHENZIMMER"}},
+                      {2218, {"EIFERSUCHT", "SCHUFTEREI"}}});
+    ExpectShape(de, U"ABCDEFGHIJKLMNOPRSTUVWXYZ\u00C4\u00D6\u00DC");
+    EXPECT_EQ(CodePoints(de[20][0]).size(), 3u);  // one tile for the umlaut
+    // The quoted rows' notes: what stands before them.
+    for (std::size_t t = 0; t < 17; ++t) EXPECT_EQ(de[t].size(), 2u) << t;
+    for (std::size_t t = 0; t < 84; ++t) EXPECT_LE(de[t].size(), 3u) << t;
+    for (std::size_t t = 0; t < 1055; ++t) EXPECT_LE(CodePoints(de[t][0]).size(), 12u) << t;
+    for (std::size_t t = 0; t < 20; ++t)
+        for (const auto& w : de[t])
+            for (char32_t c : CodePoints(w)) EXPECT_LT(c, 0x80u) << t << " " << w;
+    for (std::size_t t = 0; t < 14; ++t) EXPECT_EQ(de[t][0].size(), t < 7 ? 3u : 4u) << t;
+    std::size_t nine = 0;
+    for (const auto& e : de) nine += e.size() == 9 ? 1 : 0;
+    EXPECT_EQ(nine, 1u);
+}
+
+TEST(LevelText, KeepsWordsExactlyAsWritten) {
+    const LevelTable t = LevelText::Parse("VOLANTE \tVOLTEAN \nab\tba\n\tX\n", "test");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0], (WordSet{"VOLANTE ", "VOLTEAN "}));
+    EXPECT_EQ(t[1], (WordSet{"ab", "ba"}));
+    EXPECT_EQ(t[2], (WordSet{"", "X"}));
+    EXPECT_TRUE(LevelText::Parse("", "test").empty());
+}
+
+}  // namespace

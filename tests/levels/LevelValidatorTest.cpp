@@ -1,0 +1,88 @@
+// The validator passes on the committed tables and catches a broken one.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tools/levelvalidator/LevelValidator.h"
+
+namespace {
+
+using levelvalidator::Table;
+using nlohmann::json;
+
+const std::string kTools = std::string(VELMORA_DATA_DIR) + "/../tools/levelbuilder/";
+
+json Load(const std::string& path) { return json::parse(levelvalidator::ReadFile(path)); }
+
+struct Language {
+    json profile = Load(kTools + "profile.json");
+    json config;
+    Table table;
+
+    explicit Language(const std::string& code)
+        : config(Load(kTools + "languages/" + code + ".json")),
+          table(levelvalidator::ParseTable(levelvalidator::ReadFile(std::string(VELMORA_DATA_DIR) + "/levels/" + code + ".txt"))) {}
+
+    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config).Check(table); }
+};
+
+bool Mentions(const levelvalidator::Result& r, const std::string& text) {
+    for (const auto& e : r.errors)
+        if (e.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LevelValidator, CommittedTablesPass) {
+    for (const char* code : {"en", "de"}) {
+        const auto result = Language(code).Check();
+        EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
+        EXPECT_FALSE(result.report.empty());
+    }
+}
+
+struct Breakage {
+    const char* name;
+    const char* code;
+    std::function<void(Language&)> breakIt;
+    const char* expected;  // part of one error message
+};
+
+TEST(LevelValidator, CatchesBrokenTables) {
+    const Breakage cases[] = {
+        {"word that is no anagram", "en", [](Language& l) { l.table[500][1] = "ZZZZZZZZ"; }, "table index 500"},
+        {"words of two lengths", "de", [](Language& l) { l.table[900][0] += "E"; }, "more than one length"},
+        {"word twice in an entry", "en", [](Language& l) { l.table[600][1] = l.table[600][0]; }, "twice"},
+        {"lower-case letter", "de", [](Language& l) { l.table[1200] = {"abc", "bca"}; }, "outside the alphabet"},
+        {"one entry too few", "en", [](Language& l) { l.table.pop_back(); }, "2218 entries"},
+        {"missing quoted entry", "en", [](Language& l) { std::swap(l.table[1], l.table[2]); }, "table index 1: want"},
+        {"quoted German row moved", "de", [](Language& l) { std::swap(l.table[986], l.table[985]); }, "table index 986"},
+        {"quoted row in another order", "de", [](Language& l) { std::swap(l.table[17][1], l.table[17][2]); }, "table index 17"},
+        {"whole-table word count off by one", "en", [](Language& l) { l.config["table"]["words"] = 5310; }, "the table: words 5309"},
+        {"value figure off by one", "de", [](Language& l) { l.config["values"]["3"]["words"] = 482; }, "value 3: words"},
+        {"run length range off by one", "en", [](Language& l) { l.config["runs"][3]["lengthRange"][1] = 7; }, "run 4: word lengths"},
+        {"word in two entries", "en", [](Language& l) { l.table[2000] = {l.table[1000][0], l.table[1000][1]}; }, "also stands at"},
+        {"umlaut count off by one", "de", [](Language& l) { l.config["table"]["letterCounts"]["Ö"] = 120; }, "Ö 119 times"},
+        {"words-per-entry range off by one", "en", [](Language& l) { l.config["table"]["wordsPerEntry"][1] = 8; }, "words per entry"},
+        {"nine words at an ordinary value", "en", [](Language& l) { l.table[1500] = l.table[2089]; }, "9 words at ordinary value 6"},
+        {"umlaut before its first entry", "de", [](Language& l) { std::swap(l.table[19], l.table[20]); }, "before the first letter beyond"},
+    };
+    for (const auto& c : cases) {
+        Language lang(c.code);
+        c.breakIt(lang);
+        const auto result = lang.Check();
+        EXPECT_FALSE(result.Ok()) << c.name;
+        EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
+    }
+}
+
+TEST(LevelValidator, CountsCodePoints) {
+    EXPECT_EQ(levelvalidator::CodePointCount("HÖR"), 3);
+    EXPECT_EQ(levelvalidator::CodePointCount("АКТEР"), 5);
+    EXPECT_EQ(levelvalidator::CodePointCount("VOLANTE "), 8);
+    EXPECT_EQ(levelvalidator::CodePointCount("\xC3"), -1);
+    EXPECT_EQ(levelvalidator::ParseTable("A B\tC\n").at(0), (levelvalidator::Entry{"A B", "C"}));
+}
+
+}  // namespace
