@@ -1,12 +1,11 @@
 #pragma once
-// Shared set-up of the game data tests: an engine with test services, preference stores that
-// count their writes, a seeded generator and a fixed system locale.
+// Shared set-up of the game data tests: an engine with test services, the real preference stores
+// in a temporary folder behind a write counter, a seeded generator and a fixed system locale.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -16,93 +15,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStores.h"
+#include "engine/prefs/SqlitePreferenceStores.h"
+#include "engine/services/FixedLocaleSource.h"
 #include "engine/services/Services.h"
 
 namespace data_test {
-
-// Both stores in memory; the secure one keeps its own map, delete-all empties both.
-class MemoryStores final : public engine::PreferenceStores {
-public:
-    struct PlainMap final : engine::PlainPrefs {
-        std::map<std::string, int, std::less<>> ints;
-        std::map<std::string, std::string, std::less<>> strings;
-        int GetInt(std::string_view key, int def) override {
-            auto it = ints.find(key);
-            return it == ints.end() ? def : it->second;
-        }
-        void SetInt(std::string_view key, int value) override {
-            strings.erase(std::string(key));
-            ints[std::string(key)] = value;
-        }
-        std::string GetString(std::string_view key, std::string_view def) override {
-            auto it = strings.find(key);
-            return it == strings.end() ? std::string(def) : it->second;
-        }
-        void SetString(std::string_view key, std::string_view value) override {
-            ints.erase(std::string(key));
-            strings[std::string(key)] = std::string(value);
-        }
-        bool HasKey(std::string_view key) override { return ints.contains(key) || strings.contains(key); }
-        void DeleteKey(std::string_view key) override {
-            ints.erase(std::string(key));
-            strings.erase(std::string(key));
-        }
-    };
-    struct SecureMap final : engine::SecurePrefs {
-        PlainMap* plain = nullptr;
-        std::map<std::string, int, std::less<>> ints;
-        std::map<std::string, std::string, std::less<>> strings;
-        std::map<std::string, std::vector<int>, std::less<>> arrays;
-        int GetInt(std::string_view key, int def) override {
-            auto it = ints.find(key);
-            return it == ints.end() ? def : it->second;
-        }
-        void SetInt(std::string_view key, int value) override {
-            DeleteKey(key);
-            ints[std::string(key)] = value;
-        }
-        std::string GetString(std::string_view key, std::string_view def) override {
-            auto it = strings.find(key);
-            return it == strings.end() ? std::string(def) : it->second;
-        }
-        void SetString(std::string_view key, std::string_view value) override {
-            DeleteKey(key);
-            strings[std::string(key)] = std::string(value);
-        }
-        std::vector<int> GetIntArray(std::string_view key, int size, int fill) override {
-            auto it = arrays.find(key);
-            return it == arrays.end() ? std::vector<int>(static_cast<std::size_t>(size), fill) : it->second;
-        }
-        void SetIntArray(std::string_view key, const std::vector<int>& values) override {
-            DeleteKey(key);
-            arrays[std::string(key)] = values;
-        }
-        bool HasKey(std::string_view key) override {
-            return ints.contains(key) || strings.contains(key) || arrays.contains(key);
-        }
-        void DeleteKey(std::string_view key) override {
-            ints.erase(std::string(key));
-            strings.erase(std::string(key));
-            arrays.erase(std::string(key));
-        }
-        void DeleteAll() override {
-            ints.clear();
-            strings.clear();
-            arrays.clear();
-            plain->ints.clear();
-            plain->strings.clear();
-        }
-    };
-
-    MemoryStores() { secure_.plain = &plain_; }
-    engine::PlainPrefs& Plain() override { return plain_; }
-    engine::SecurePrefs& Secure() override { return secure_; }
-    void BeginTransaction() override {}
-    void EndTransaction() override {}
-
-    PlainMap plain_;
-    SecureMap secure_;
-};
 
 // Passes everything to other stores and counts the writes, noting those made outside a
 // transaction scope and the number of scopes opened at the outermost level.
@@ -181,12 +98,6 @@ private:
     std::mt19937 gen_;
 };
 
-class FixedLocale final : public engine::LocaleSource {
-public:
-    std::optional<engine::LocaleInfo> SystemLocale() override { return locale; }
-    std::optional<engine::LocaleInfo> locale = engine::LocaleInfo{"en", "US"};
-};
-
 class FixedApp final : public engine::AppServices {
 public:
     std::string Version() override { return version; }
@@ -214,7 +125,11 @@ private:
     std::filesystem::path path_;
 };
 
-std::unique_ptr<engine::PreferenceStores> OpenTestStores(const std::filesystem::path& dir);
+inline std::unique_ptr<engine::PreferenceStores> OpenTestStores(const std::filesystem::path& dir) {
+    engine::PrefsOptions options;
+    options.dataDirectory = dir;
+    return engine::SqlitePreferenceStores::Open(options);
+}
 
 // An engine with test services: counting stores over fresh storage, a seeded generator, the
 // developer log and the platform log recorded.
@@ -230,7 +145,7 @@ protected:
         auto random = std::make_unique<SeededRandom>(seed);
         random_ = random.get();
         services_.random = std::move(random);
-        auto locale = std::make_unique<FixedLocale>();
+        auto locale = std::make_unique<engine::FixedLocaleSource>(engine::LocaleInfo{"en", "US"});
         locale_ = locale.get();
         services_.locale = std::move(locale);
         auto app = std::make_unique<FixedApp>();
@@ -256,7 +171,7 @@ protected:
     engine::Services services_;
     CountingStores* stores_ = nullptr;
     SeededRandom* random_ = nullptr;
-    FixedLocale* locale_ = nullptr;
+    engine::FixedLocaleSource* locale_ = nullptr;
     FixedApp* app_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
 };
