@@ -195,7 +195,8 @@ private:
     enum class OpenResult { Ok, Damaged, InUse, Unavailable };
 
     void Notice(std::string message);
-    OpenResult TryOpen(std::string& detail);
+    OpenResult TryOpen(std::string& detail, bool readOnly);
+    OpenResult OpenAndLoad(std::string& detail, std::optional<std::string>& keyId, bool readOnly);
     void OpenDatabase();
     void CloseDatabase();
     bool CreateSchema(std::string& detail);
@@ -281,46 +282,75 @@ bool SqlitePreferenceStores::Impl::Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::OpenAndLoad(
+    std::string& detail, std::optional<std::string>& keyId, bool readOnly) {
+    OpenResult result = TryOpen(detail, readOnly);
+    if (result == OpenResult::Ok) {
+        const int rc = LoadCache(detail, keyId);
+        if (rc == SQLITE_OK) return result;
+        result = IsDamage(rc) ? OpenResult::Damaged : IsBusy(rc) ? OpenResult::InUse : OpenResult::Unavailable;
+    }
+    // Leave a damaged file and its journal as they are: no checkpoint into it on close.
+    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    CloseDatabase();
+    plain_.clear();
+    secure_.clear();
+    keyId.reset();
+    return result;
+}
+
 void SqlitePreferenceStores::Impl::OpenDatabase() {
     std::optional<std::string> keyId;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string detail;
-        OpenResult result = TryOpen(detail);
-        if (result == OpenResult::Ok) {
-            int rc = LoadCache(detail, keyId);
-            if (rc == SQLITE_OK) break;
-            result = IsDamage(rc) ? OpenResult::Damaged : IsBusy(rc) ? OpenResult::InUse : OpenResult::Unavailable;
-        }
-        // Leave a damaged file and its journal as they are: no checkpoint into it on close.
-        if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        CloseDatabase();
-        plain_.clear();
-        secure_.clear();
-        keyId.reset();
-        if (result == OpenResult::Damaged && attempt == 0) {
-            std::filesystem::path aside;
-            if (MoveAside(dbPath, "damaged", aside)) {
-                Notice("Preferences: the saved file " + dbPath.string() + " " + detail + ". It was kept as " +
-                       aside.string() + " and the game starts with fresh settings and progress.");
-                continue;
-            }
+    std::string detail;
+    OpenResult result = OpenAndLoad(detail, keyId, false);
+    if (result == OpenResult::Damaged) {
+        std::filesystem::path aside;
+        if (!MoveAside(dbPath, "damaged", aside)) {
             Notice("Preferences: the saved file " + dbPath.string() + " " + detail +
                    " and could not be moved aside; it is left as it is, and settings and progress last only until "
                    "the game closes.");
-        } else if (result == OpenResult::InUse) {
-            Notice("Preferences: " + dbPath.string() +
-                   " is in use by another running copy of the game; settings and progress of this run last only "
-                   "until it closes.");
-        } else {
-            Notice("Preferences: " + dbPath.string() + " cannot be opened (" + detail +
-                   "); it is left as it is, and settings and progress last only until the game closes.");
+            SetUpKey(keyId);
+            return;
         }
-        break;
+        Notice("Preferences: the saved file " + dbPath.string() + " " + detail + ". It was kept as " +
+               aside.string() + " and the game starts with fresh settings and progress.");
+        detail.clear();
+        result = OpenAndLoad(detail, keyId, false);
+    }
+    if (result == OpenResult::Unavailable && std::filesystem::is_regular_file(dbPath)) {
+        // A file that cannot be written (read-only disk) is still read, as it is.
+        std::string readOnlyDetail;
+        if (OpenAndLoad(readOnlyDetail, keyId, true) == OpenResult::Ok) result = OpenResult::Ok;
+    }
+    if (result == OpenResult::InUse) {
+        Notice("Preferences: " + dbPath.string() +
+               " is in use by another running copy of the game; settings and progress of this run last only "
+               "until it closes.");
+    } else if (result != OpenResult::Ok) {
+        Notice("Preferences: " + dbPath.string() + " cannot be opened (" + detail +
+               "); it is left as it is, and settings and progress last only until the game closes.");
     }
     SetUpKey(keyId);
 }
 
-SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(std::string& detail) {
+namespace {
+// A file: URI for the path, with the characters that URIs reserve escaped.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+}  // namespace
+
+SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(std::string& detail, bool readOnly) {
     struct stat st {};
     if (::stat(dbPath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -339,8 +369,10 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         ::close(fd);
     }
 
-    int rc = sqlite3_open_v2(dbPath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = readOnly ? sqlite3_open_v2(ImmutableUri(dbPath).c_str(), &db_,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                      : sqlite3_open_v2(dbPath.c_str(), &db_,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -393,7 +425,7 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         return OpenResult::Damaged;
     }
 
-    writable = sqlite3_db_readonly(db_, "main") == 0;
+    writable = !readOnly && sqlite3_db_readonly(db_, "main") == 0;
 
     if (writable) {
         Statement st;
