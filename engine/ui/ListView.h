@@ -52,7 +52,7 @@ public:
     float ContentHeight() const { return contentHeight_; }
 
     // Rows that have views now, by data index.
-    const std::map<int, ListRowView*>& activeRows() const { return active_; }
+    const std::map<int, Ref<ListRowView>>& activeRows() const { return active_; }
     ListRowView* RowAt(int dataIndex) const;
     std::size_t rowObjectCount() const;  // active and parked row objects
     void RefreshActiveCellViews();
@@ -77,7 +77,7 @@ private:
     std::vector<float> offsets_;
     std::vector<float> heights_;
     float contentHeight_ = 0;
-    std::map<int, ListRowView*> active_;
+    std::map<int, Ref<ListRowView>> active_;
     std::vector<Ref<ListRowView>> parked_;
     std::vector<Ref<ListRowView>> all_;
     float laidOutAt_ = -1;

@@ -31,8 +31,9 @@ public:
     Vec2 ScrollOffset();
     void SetScrollOffset(Vec2 offset);  // clamped
     Vec2 MaxScrollOffset();
-    // Moves the content by a delta in the viewport's units (+y up), clamped.
-    void MoveContent(Vec2 delta);
+    // Moves the content by a delta in the viewport's units (+y up), clamped; returns the
+    // distance actually moved.
+    Vec2 MoveContent(Vec2 delta);
     void StopMovement() { velocity_ = {}; }
     Vec2 velocity() const { return velocity_; }
     bool dragging() const { return dragging_; }
@@ -58,6 +59,10 @@ protected:
     std::string viewportName_;
 
 private:
+    void Resolve();
+    Vec2 ClampDelta(Vec2 delta);
+    void ShiftContent(Vec2 delta);
+
     Ref<GameObject> content_;
     Ref<GameObject> viewport_;
     bool resolved_ = false;

@@ -1,0 +1,32 @@
+#include "engine/ui/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/UiData.h"
+
+namespace engine {
+
+void Text::Load(const nlohmann::json& data) {
+    Graphic::Load(data);
+    kind = static_cast<TextKind>(
+        uidata::ReadEnum(data, "kind", {{"plain", int(TextKind::Plain)}, {"rich", int(TextKind::Rich)}}, int(kind)));
+    text = data.value("text", text);
+    fontSize = data.value("fontSize", fontSize);
+    alignment = static_cast<TextAnchor>(uidata::ReadEnum(data, "alignment",
+                                                         {{"upperLeft", int(TextAnchor::UpperLeft)},
+                                                          {"upperCenter", int(TextAnchor::UpperCenter)},
+                                                          {"upperRight", int(TextAnchor::UpperRight)},
+                                                          {"middleLeft", int(TextAnchor::MiddleLeft)},
+                                                          {"middleCenter", int(TextAnchor::MiddleCenter)},
+                                                          {"middleRight", int(TextAnchor::MiddleRight)},
+                                                          {"lowerLeft", int(TextAnchor::LowerLeft)},
+                                                          {"lowerCenter", int(TextAnchor::LowerCenter)},
+                                                          {"lowerRight", int(TextAnchor::LowerRight)}},
+                                                         int(alignment)));
+    wrap = data.value("wrap", wrap);
+    bold = data.value("bold", bold);
+    lineSpacing = data.value("lineSpacing", lineSpacing);
+    font = data.value("font", font);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// Reading UI fields from scene data: vectors, colours and enum names.
+
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Math.h"
+
+namespace engine::uidata {
+
+Vec2 ReadVec2(const nlohmann::json& v);
+// Matches a name case-insensitively against a table; throws naming the field when unknown.
+int ReadEnum(const nlohmann::json& data, const char* field,
+             std::initializer_list<std::pair<std::string_view, int>> names, int fallback);
+
+}  // namespace engine::uidata

@@ -1,0 +1,203 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiEventBinding.h"
+
+namespace engine {
+
+namespace {
+
+struct Group {
+    Canvas* canvas;
+    int order;
+    int sequence;  // hierarchy order of the sorting canvas, for ties
+    std::vector<UiDrawItem> items;
+};
+
+struct Walker {
+    std::vector<Group> groups;
+
+    void Walk(GameObject& go, int group, bool clipped, Rect clip) {
+        if (!go.IsAlive() || !go.activeSelf()) return;
+        if (Canvas* c = go.GetComponent<Canvas>()) {
+            if (!c->enabled()) return;  // a disabled canvas draws nothing below it
+            if (group < 0 || c->overrideSorting) {
+                groups.push_back({c, c->sortingOrder, static_cast<int>(groups.size()), {}});
+                group = static_cast<int>(groups.size()) - 1;
+            }
+        }
+        if (group >= 0) {
+            if (RectMask* mask = go.GetComponent<RectMask>(); mask && mask->enabled()) {
+                const Rect r = mask->ScreenRect();
+                if (!clipped) {
+                    clip = r;
+                } else {
+                    const float x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+                    const float x1 = std::min(clip.xMax(), r.xMax()), y1 = std::min(clip.yMax(), r.yMax());
+                    clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                }
+                clipped = true;
+            }
+            Canvas* sorting = groups[static_cast<std::size_t>(group)].canvas;
+            for (const auto& component : go.components()) {
+                auto* g = dynamic_cast<Graphic*>(component.get());
+                if (!g || !g->IsAlive() || !g->enabled()) continue;
+                UiDrawItem item;
+                item.graphic = g;
+                item.canvas = sorting;
+                item.toScreen = sorting->LocalToScreenMatrix(go.transform());
+                item.rect = go.transform().rect();
+                item.clipped = clipped;
+                item.clipRect = clip;
+                groups[static_cast<std::size_t>(group)].items.push_back(item);
+            }
+        }
+        for (std::size_t i = 0; i < go.childCount(); ++i) Walk(go.GetChild(i), group, clipped, clip);
+    }
+};
+
+std::vector<Group> CollectGroups(Engine& engine) {
+    Walker w;
+    for (const auto& root : engine.sceneRoots()) w.Walk(*root, -1, false, {});
+    for (const auto& root : engine.persistentRoots()) w.Walk(*root, -1, false, {});
+    std::stable_sort(w.groups.begin(), w.groups.end(),
+                     [](const Group& a, const Group& b) { return a.order < b.order; });
+    return std::move(w.groups);
+}
+
+bool Hits(const UiDrawItem& item, Vec2 screen) {
+    if (!item.graphic->raycastTarget) return false;
+    if (item.clipped && !item.clipRect.Contains(screen)) return false;
+    const Affine& m = item.toScreen;
+    // A collapsed element (scale 0 on any axis) covers nothing.
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    return item.rect.Contains(m.Inverse().Apply({screen.x, screen.y, 0}).xy());
+}
+
+template <class T>
+T* FindUpwards(GameObject* go) {
+    for (; go; go = go->parent())
+        if (T* t = go->GetComponent<T>(); t && t->isActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Of(Engine& engine) {
+    if (UiSystem* s = engine.GetSystem<UiSystem>()) return *s;
+    throw std::logic_error("the UI module is not installed");
+}
+
+void UiSystem::UpdateCanvases(Engine& engine) const {
+    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) c->UpdateLayout();
+}
+
+std::vector<UiDrawItem> UiSystem::BuildDrawList(Engine& engine) const {
+    UpdateCanvases(engine);
+    std::vector<UiDrawItem> out;
+    for (auto& g : CollectGroups(engine)) out.insert(out.end(), g.items.begin(), g.items.end());
+    return out;
+}
+
+std::vector<RaycastResult> UiSystem::RaycastAll(Engine& engine, Vec2 screen) const {
+    const std::vector<UiDrawItem> drawn = BuildDrawList(engine);
+    std::vector<RaycastResult> hits;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (Hits(*it, screen)) hits.push_back({it->graphic, &it->graphic->gameObject(), it->canvas});
+    return hits;
+}
+
+std::optional<Vec2> UiSystem::ScreenToLocal(const Transform& rect, Vec2 screen) {
+    const Canvas* canvas = Canvas::Of(rect.gameObject());
+    const Affine m = canvas ? canvas->LocalToScreenMatrix(rect) : rect.LocalToWorld();
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-12f) return std::nullopt;
+    return m.Inverse().Apply({screen.x, screen.y, 0}).xy();
+}
+
+std::optional<Vec2> UiSystem::LocalToScreen(const Transform& rect, Vec2 local) {
+    const Canvas* canvas = Canvas::Of(rect.gameObject());
+    const Affine m = canvas ? canvas->LocalToScreenMatrix(rect) : rect.LocalToWorld();
+    return m.Apply(local).xy();
+}
+
+void UiSystem::AfterInput(Engine& engine) {
+    UpdateCanvases(engine);
+    const float dt = engine.deltaTime();
+    const auto& touches = engine.input().touches();
+
+    // Fingers that vanished without an end (touch input switched off) let go of their view.
+    std::erase_if(fingers_, [&](FingerState& f) {
+        const bool present = std::any_of(touches.begin(), touches.end(),
+                                         [&](const Touch& t) { return t.fingerId == f.fingerId; });
+        if (!present)
+            if (ScrollView* s = f.scroll.TryGet()) s->OnTouchUp(f.fingerId);
+        return !present;
+    });
+
+    for (const Touch& touch : touches) {
+        auto state = std::find_if(fingers_.begin(), fingers_.end(),
+                                  [&](const FingerState& f) { return f.fingerId == touch.fingerId; });
+        switch (touch.phase) {
+            case TouchPhase::Began: {
+                if (state != fingers_.end()) fingers_.erase(state);
+                FingerState f{touch.fingerId, {}, {}};
+                const auto hits = RaycastAll(engine, touch.position);
+                if (!hits.empty()) {
+                    GameObject* top = hits.front().gameObject;
+                    f.binding = FindUpwards<UiEventBinding>(top);
+                    f.scroll = FindUpwards<ScrollView>(top);
+                }
+                fingers_.push_back(f);
+                if (ScrollView* s = f.scroll.TryGet()) s->OnTouchDown(touch.fingerId, touch.position);
+                if (UiEventBinding* b = f.binding.TryGet()) b->FirePress();
+                break;
+            }
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (state != fingers_.end())
+                    if (ScrollView* s = state->scroll.TryGet()) s->OnTouchMove(touch.fingerId, touch.position, dt);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (state != fingers_.end()) {
+                    const FingerState f = *state;
+                    fingers_.erase(state);
+                    if (ScrollView* s = f.scroll.TryGet()) s->OnTouchUp(touch.fingerId);
+                    if (touch.phase == TouchPhase::Ended)
+                        if (UiEventBinding* b = f.binding.TryGet(); b && b->isActiveAndEnabled()) b->FireRelease();
+                }
+                break;
+        }
+    }
+
+    for (ScrollView* s : engine.FindObjectsOfType<ScrollView>())
+        if (s->isActiveAndEnabled() && !s->capturing()) s->Glide(dt);
+}
+
+void UiSystem::AfterAnimations(Engine& engine) {
+    const float dt = engine.deltaTime();
+    for (ParticleEffect* p : engine.FindObjectsOfType<ParticleEffect>())
+        if (p->isActiveAndEnabled()) p->Advance(dt);
+    for (ListView* l : engine.FindObjectsOfType<ListView>())
+        if (l->isActiveAndEnabled()) engine.Guard(l, "LateRefresh", [&] { l->LateRefresh(); });
+    UpdateCanvases(engine);
+}
+
+void UiSystem::BeforeSceneUnload(Engine&) { fingers_.clear(); }
+
+std::vector<Text*> FindTexts(const Engine& engine, TextKind kind) {
+    std::vector<Text*> all = engine.FindObjectsOfType<Text>();
+    std::erase_if(all, [kind](const Text* t) { return t->kind != kind; });
+    return all;
+}
+
+}  // namespace engine
