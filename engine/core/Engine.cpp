@@ -114,6 +114,10 @@ void Engine::RunTweens(Ticks delta) {
             bool finished = true;
             try {
                 finished = tween->Advance(*host, delta);
+            } catch (const UnknownMethodError& e) {
+                // Strict runs (tests) let an unknown method name through, as the callback guards do.
+                if (settings_.strict) throw;
+                ReportCallbackError(nullptr, "animation on \"" + host->name() + "\"", e.what());
             } catch (const std::exception& e) {
                 ReportCallbackError(nullptr, "animation on \"" + host->name() + "\"", e.what());
             }
