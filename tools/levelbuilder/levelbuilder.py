@@ -138,7 +138,9 @@ def load_pool(lang, sources_dir):
                     word = normalise(lang, raw)
                     if word is None or not (lo <= len(word) <= hi):
                         continue
-                    if raw[:1].isupper() and word in names and word not in allow:
+                    if raw[:1].isupper() and word not in allow and (
+                            word in names or word in deny or
+                            any(word.endswith(e) and word[: -len(e)] in names | deny for e in src.get("nameEndings", []))):
                         continue
                     tier_of.setdefault(word, tier)
     common_tiers = src.get("commonTiers", 1)
