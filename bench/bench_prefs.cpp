@@ -1,0 +1,264 @@
+// The preference stores against bare SQLite on the same disk, in the same run:
+// a durable single write, and a read of the seven level orders (2,226 plain int entries).
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlainIntArray.h"
+#include "engine/prefs/SqlitePreferenceStores.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDays = 7;
+constexpr int kLevels = 317;
+
+class NullSink : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+std::filesystem::path MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-prefs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+}
+
+struct TempDir {
+    std::filesystem::path path = MakeTempDir();
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+std::vector<int> Order(int day) {
+    std::vector<int> order;
+    for (int i = 0; i < kLevels; ++i) order.push_back((day * kLevels + i * 7) % 2219);
+    return order;
+}
+
+std::unique_ptr<engine::SqlitePreferenceStores> OpenStores(const std::filesystem::path& dir) {
+    engine::PrefsOptions options;
+    options.dataDirectory = dir;
+    return engine::SqlitePreferenceStores::Open(options);
+}
+
+// The first durable writes on a new file cost more (file growth, journal set-up): kept out of the timing.
+constexpr int kWarmUpWrites = 200;
+
+// The same table shape as the store, on a connection with the same durability settings.
+struct BareDb {
+    sqlite3* db = nullptr;
+    explicit BareDb(const std::filesystem::path& path) {
+        sqlite3_open((path / "bare.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+    }
+    ~BareDb() { sqlite3_close(db); }
+    sqlite3_stmt* Prepare(const char* sql) const {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        return st;
+    }
+};
+
+constexpr const char* kUpsert =
+    "INSERT INTO plain(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+void BM_StoreDurableWrite(benchmark::State& state) {
+    TempDir dir;
+    auto stores = OpenStores(dir.path);
+    int value = 0;
+    for (int i = 0; i < kWarmUpWrites; ++i) stores->Plain().SetInt("Lang", ++value);
+    for (auto _ : state) stores->Plain().SetInt("Lang", ++value);
+}
+
+void BM_StoreDurableSecureWrite(benchmark::State& state) {
+    TempDir dir;
+    auto stores = OpenStores(dir.path);
+    int value = 0;
+    for (int i = 0; i < kWarmUpWrites; ++i) stores->Secure().SetInt("Clues", ++value);
+    for (auto _ : state) stores->Secure().SetInt("Clues", ++value);
+}
+
+void BM_BareSqliteUpsert(benchmark::State& state) {
+    TempDir dir;
+    BareDb bare(dir.path);
+    sqlite3_stmt* st = bare.Prepare(kUpsert);
+    int value = 0;
+    auto upsert = [&] {
+        sqlite3_bind_text(st, 1, "Lang", 4, SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, ++value);
+        const bool ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return ok;
+    };
+    for (int i = 0; i < kWarmUpWrites; ++i) upsert();
+    for (auto _ : state)
+        if (!upsert()) state.SkipWithError("upsert failed");
+    sqlite3_finalize(st);
+}
+
+void BM_StoreReadLevelOrders(benchmark::State& state) {
+    TempDir dir;
+    auto stores = OpenStores(dir.path);
+    {
+        engine::PrefsTransaction scope(*stores);
+        for (int d = 0; d < kDays; ++d) engine::PlainIntArray::Write(stores->Plain(), "OrderDay" + std::to_string(d), Order(d));
+    }
+    for (auto _ : state) {
+        for (int d = 0; d < kDays; ++d) {
+            auto order = engine::PlainIntArray::Read(stores->Plain(), "OrderDay" + std::to_string(d));
+            benchmark::DoNotOptimize(order.data());
+        }
+    }
+    state.counters["entries"] = kDays * (kLevels + 1);
+}
+
+// The same 2,226 keys, built the same way, each read by one prepared lookup.
+void BM_BareSqliteReadLoop(benchmark::State& state) {
+    TempDir dir;
+    BareDb bare(dir.path);
+    sqlite3_stmt* up = bare.Prepare(kUpsert);
+    sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int d = 0; d < kDays; ++d) {
+        const std::string key = "OrderDay" + std::to_string(d);
+        const auto order = Order(d);
+        auto put = [&](const std::string& k, int v) {
+            sqlite3_bind_text(up, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(up, 2, v);
+            sqlite3_step(up);
+            sqlite3_reset(up);
+        };
+        put(engine::PlainIntArray::LengthKey(key), kLevels);
+        for (int i = 0; i < kLevels; ++i) put(engine::PlainIntArray::ElementKey(key, i), order[i]);
+    }
+    sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(up);
+
+    sqlite3_stmt* get = bare.Prepare("SELECT value FROM plain WHERE key = ?1");
+    auto read = [&](const std::string& k) {
+        sqlite3_bind_text(get, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_STATIC);
+        int v = 0;
+        if (sqlite3_step(get) == SQLITE_ROW) v = sqlite3_column_int(get, 0);
+        sqlite3_reset(get);
+        return v;
+    };
+    for (auto _ : state) {
+        for (int d = 0; d < kDays; ++d) {
+            const std::string key = "OrderDay" + std::to_string(d);
+            std::vector<int> order(static_cast<std::size_t>(read(engine::PlainIntArray::LengthKey(key))));
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = read(engine::PlainIntArray::ElementKey(key, static_cast<int>(i)));
+            benchmark::DoNotOptimize(order.data());
+        }
+    }
+    sqlite3_finalize(get);
+    state.counters["entries"] = kDays * (kLevels + 1);
+}
+
+// Saving the seven orders: one scope in the store, one transaction on bare SQLite.
+void BM_StoreWriteLevelOrders(benchmark::State& state) {
+    TempDir dir;
+    auto stores = OpenStores(dir.path);
+    int round = 0;
+    for (auto _ : state) {
+        engine::PrefsTransaction scope(*stores);
+        for (int d = 0; d < kDays; ++d) {
+            auto order = Order(d + ++round);
+            engine::PlainIntArray::Write(stores->Plain(), "OrderDay" + std::to_string(d), order);
+        }
+    }
+}
+
+void BM_BareSqliteWriteLevelOrders(benchmark::State& state) {
+    TempDir dir;
+    BareDb bare(dir.path);
+    sqlite3_stmt* up = bare.Prepare(kUpsert);
+    int round = 0;
+    for (auto _ : state) {
+        sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int d = 0; d < kDays; ++d) {
+            const std::string key = "OrderDay" + std::to_string(d);
+            const auto order = Order(d + ++round);
+            auto put = [&](const std::string& k, int v) {
+                sqlite3_bind_text(up, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(up, 2, v);
+                sqlite3_step(up);
+                sqlite3_reset(up);
+            };
+            put(engine::PlainIntArray::LengthKey(key), kLevels);
+            for (int i = 0; i < kLevels; ++i) put(engine::PlainIntArray::ElementKey(key, i), order[i]);
+        }
+        sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(up);
+}
+
+BENCHMARK(BM_StoreDurableWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreDurableSecureWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteUpsert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreReadLevelOrders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteReadLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreWriteLevelOrders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteWriteLevelOrders)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's real time per iteration (µs) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            // With --benchmark_repetitions the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                micros[name] = run.GetAdjustedRealTime();
+                medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
+                micros[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> micros;
+    std::set<std::string> medians;
+};
+
+void PrintRatio(const RatioReporter& r, const char* label, const std::string& ours, const std::string& bare) {
+    auto a = r.micros.find(ours), b = r.micros.find(bare);
+    if (a == r.micros.end() || b == r.micros.end() || b->second <= 0) return;
+    std::printf("%-44s %10.2f us vs %10.2f us  ratio %.3f\n", label, a->second, b->second, a->second / b->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    NullSink sink;
+    engine::ScopedLogSink quiet(sink);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nstore / bare SQLite, same machine, same run:\n");
+    PrintRatio(reporter, "durable single write (plain)", "BM_StoreDurableWrite", "BM_BareSqliteUpsert");
+    PrintRatio(reporter, "durable single write (encrypted)", "BM_StoreDurableSecureWrite", "BM_BareSqliteUpsert");
+    PrintRatio(reporter, "read seven level orders (2,226 entries)", "BM_StoreReadLevelOrders", "BM_BareSqliteReadLoop");
+    PrintRatio(reporter, "write seven level orders in one scope", "BM_StoreWriteLevelOrders",
+               "BM_BareSqliteWriteLevelOrders");
+    auto read = reporter.micros.find("BM_StoreReadLevelOrders");
+    if (read != reporter.micros.end())
+        std::printf("read of the seven level orders: %.1f%% of a 60 Hz frame\n", read->second / 16666.7 * 100.0);
+    benchmark::Shutdown();
+    return 0;
+}
