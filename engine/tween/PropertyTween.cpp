@@ -116,11 +116,36 @@ void PropertyTween::WriteProperty(GameObject& host, Vec3 v) const {
     }
 }
 
-void PropertyTween::Call(GameObject& host, const Callback& callback, const Value& value) {
+void PropertyTween::Call(GameObject& host, Callback& callback, const Value& value) {
     if (callback.empty()) return;
     GameObject* receiver = callback.hasTarget ? callback.target.TryGet() : &host;
     if (!receiver || !receiver->IsAlive()) return;
-    Deliver(*receiver, callback.method, value);
+    Deliver(*receiver, callback, value);
+}
+
+void PropertyTween::Deliver(GameObject& receiver, Callback& callback, const Value& value) {
+    Script* script = callback.receiver.TryGet();
+    if (!script || !callback.bound || &script->gameObject() != &receiver) {
+        script = nullptr;
+        callback.bound = nullptr;
+        for (const auto& c : receiver.components()) {
+            auto* s = dynamic_cast<Script*>(c.get());
+            if (!s || !s->IsAlive()) continue;
+            const auto& methods = s->GetScriptClass().methods;
+            if (auto it = methods.find(callback.method); it != methods.end()) {
+                script = s;
+                callback.bound = &it->second;
+                break;
+            }
+        }
+        callback.receiver = script;
+    }
+    if (!script) {
+        Deliver(receiver, callback.method, value);  // the unknown-method path
+        return;
+    }
+    const auto* bound = callback.bound;
+    receiver.engine().Guard(script, callback.method, [&] { (*bound)(*script, value); });
 }
 
 void PropertyTween::Deliver(GameObject& receiver, const std::string& method, const Value& value) {

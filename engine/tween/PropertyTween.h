@@ -2,6 +2,7 @@
 // One animation of its object: a value handed to a callback, the position, the scale, or a
 // punch of either; with a delay, an ease and callbacks named by method.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,10 @@ public:
         bool hasTarget = false;
 
         bool empty() const { return method.empty(); }
+
+        // The script and method found by the last call, reused while that script lives.
+        Ref<Script> receiver;
+        const std::function<void(Script&, const Value&)>* bound = nullptr;
     };
 
     struct Settings {
@@ -67,6 +72,8 @@ public:
     static void Deliver(GameObject& receiver, const std::string& method, const Value& value);
 
 private:
+    // Deliver, remembering the receiving script for the next calls.
+    static void Deliver(GameObject& receiver, Callback& callback, const Value& value);
     bool TargetsAlive() const;
     bool StillRunning(const GameObject& host) const;
     void Begin(GameObject& host);
@@ -74,7 +81,7 @@ private:
     Value Apply(GameObject& host, float t, bool last);
     Vec3 ReadProperty(const GameObject& host) const;
     void WriteProperty(GameObject& host, Vec3 v) const;
-    void Call(GameObject& host, const Callback& callback, const Value& value);
+    void Call(GameObject& host, Callback& callback, const Value& value);
 
     Settings settings_;
     std::int64_t createdFrame_ = 0;
