@@ -233,6 +233,10 @@ private:
 
 SqlitePreferenceStores::Impl::Impl(const PrefsOptions& options) : options_(options) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+    if (options_.memoryOnly) {
+        cipher_ = std::make_unique<PrefsCipher>(PrefsCipher::RandomSecret());
+        return;
+    }
     if (options_.dataDirectory.empty()) {
         cipher_ = std::make_unique<PrefsCipher>(PrefsCipher::RandomSecret());
         Notice("Preferences: no data folder was found, so nothing is saved; settings and progress last only until the "

@@ -21,8 +21,11 @@ struct PrefsOptions {
     std::filesystem::path keyFile;
     // Also print notices straight to standard error, for apps whose log sink is not stderr.
     bool echoNoticesToStderr = false;
+    // Tests and tools: keep everything in memory and say nothing about it (dataDirectory is ignored).
+    bool memoryOnly = false;
 };
 
+// Main thread only, like every caller of the stores; one process owns the file at a time.
 class SqlitePreferenceStores final : public PreferenceStores {
 public:
     static constexpr const char* kDatabaseFileName = "prefs.db";

@@ -303,4 +303,21 @@ TEST(PrefsMemoryOnly, NoDataFolderKeepsValuesForTheRun) {
     EXPECT_EQ(stores.Notices().size(), 1u);
 }
 
+TEST(PrefsMemoryOnly, QuietMemoryStoreForTests) {
+    TempDir dir;
+    engine::PrefsOptions options;
+    options.dataDirectory = dir.path();
+    options.memoryOnly = true;
+    {
+        engine::SqlitePreferenceStores stores(options);
+        EXPECT_THAT(stores.Notices(), IsEmpty());
+        EXPECT_FALSE(stores.Persistent());
+        stores.Secure().SetInt("Clues", 4);
+        EXPECT_EQ(stores.Secure().GetInt("Clues", 10), 4);
+        stores.Secure().DeleteAll();
+        EXPECT_EQ(stores.Secure().GetInt("Clues", 10), 10);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 }  // namespace
