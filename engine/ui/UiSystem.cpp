@@ -171,7 +171,10 @@ void UiSystem::AfterInput(Engine& engine) {
                 if (state != fingers_.end()) {
                     const FingerState f = *state;
                     fingers_.erase(state);
-                    if (ScrollView* s = f.scroll.TryGet()) s->OnTouchUp(touch.fingerId);
+                    if (ScrollView* s = f.scroll.TryGet()) {
+                        s->OnTouchUp(touch.fingerId);
+                        if (s->velocity().x != 0 || s->velocity().y != 0) gliding_.emplace_back(s);
+                    }
                     if (touch.phase == TouchPhase::Ended)
                         if (UiEventBinding* b = f.binding.TryGet(); b && b->isActiveAndEnabled()) b->FireRelease();
                 }
@@ -179,20 +182,38 @@ void UiSystem::AfterInput(Engine& engine) {
         }
     }
 
-    for (ScrollView* s : engine.FindObjectsOfType<ScrollView>())
-        if (s->isActiveAndEnabled() && !s->capturing()) s->Glide(dt);
+    // Views let go with some speed glide on until they stop or are caught again.
+    std::erase_if(gliding_, [dt](const Ref<ScrollView>& ref) {
+        ScrollView* s = ref.TryGet();
+        if (!s || !s->isActiveAndEnabled() || s->capturing()) return true;
+        s->Glide(dt);
+        return s->velocity().x == 0 && s->velocity().y == 0;
+    });
 }
 
 void UiSystem::AfterAnimations(Engine& engine) {
     const float dt = engine.deltaTime();
-    for (ParticleEffect* p : engine.FindObjectsOfType<ParticleEffect>())
-        if (p->isActiveAndEnabled()) p->Advance(dt);
-    for (ListView* l : engine.FindObjectsOfType<ListView>())
-        if (l->isActiveAndEnabled()) engine.Guard(l, "LateRefresh", [&] { l->LateRefresh(); });
-    UpdateCanvases(engine);
+    std::vector<Ref<ListView>> lists;
+    engine.VisitActive([&](GameObject& go) {
+        for (const auto& c : go.components()) {
+            if (!c->IsAlive() || !c->enabled()) continue;
+            if (auto* p = dynamic_cast<ParticleEffect*>(c.get()))
+                p->Advance(dt);
+            else if (auto* l = dynamic_cast<ListView*>(c.get()))
+                lists.emplace_back(l);
+        }
+        return true;
+    });
+    // Rows are laid out after the walk: laying out adds and parks row objects.
+    for (const auto& ref : lists)
+        if (ListView* l = ref.TryGet(); l && l->isActiveAndEnabled())
+            engine.Guard(l, "LateRefresh", [&] { l->LateRefresh(); });
 }
 
-void UiSystem::BeforeSceneUnload(Engine&) { fingers_.clear(); }
+void UiSystem::BeforeSceneUnload(Engine&) {
+    fingers_.clear();
+    gliding_.clear();
+}
 
 std::vector<Text*> FindTexts(const Engine& engine, TextKind kind) {
     std::vector<Text*> all = engine.FindObjectsOfType<Text>();

@@ -61,6 +61,7 @@ private:
         Ref<ScrollView> scroll;
     };
     std::vector<FingerState> fingers_;
+    std::vector<Ref<ScrollView>> gliding_;
 };
 
 // The text labels of one kind on shown (active) objects: scene objects first, then those
