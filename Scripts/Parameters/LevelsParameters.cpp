@@ -113,9 +113,9 @@ void LevelsParameters::SetLevelOrder(int /*iLang*/) {
     if (changed.empty()) return;
 
     // The free table indexes of each difficulty value; each draw takes one uniformly and removes it.
-    std::map<int, std::vector<int>> free;
+    std::map<int, std::vector<int>> freeByValue;
     for (int t = 0; t < n; ++t)
-        if (!taken[static_cast<std::size_t>(t)]) free[table[static_cast<std::size_t>(t)]].push_back(t);
+        if (!taken[static_cast<std::size_t>(t)]) freeByValue[table[static_cast<std::size_t>(t)]].push_back(t);
 
     engine::RandomSource& random = *engine::Engine::Current().services().random;
     std::vector<std::vector<int>> orders = saved;
@@ -125,7 +125,7 @@ void LevelsParameters::SetLevelOrder(int /*iLang*/) {
         DebugMe::Instance().LogMe("Jour à changer : " + std::to_string(d) + ", taille actuelle " +
                                   std::to_string(order.size()) + ", taille désirée " + std::to_string(profile.size()));
         for (std::size_t i = order.size(); i < profile.size(); ++i) {
-            std::vector<int>& pool = free[profile[i]];
+            std::vector<int>& pool = freeByValue[profile[i]];
             if (pool.empty()) {
                 engine::Log::Error("Level order of day " + std::to_string(d) + ": no free table index of difficulty " +
                                    std::to_string(profile[i]) + " for level " + std::to_string(i) +

@@ -116,7 +116,9 @@ TEST_F(LevelOrderTest, AnyChangedDayWritesAllSevenInOneTransaction) {
 
     const Orders after = Load();
     for (int d = 0; d < 7; ++d)
-        if (d != 3) EXPECT_EQ(after[d], before[d]) << "day " << d;
+        if (d != 3) {
+            EXPECT_EQ(after[d], before[d]) << "day " << d;
+        }
     EXPECT_TRUE(std::equal(partial[3].begin(), partial[3].end(), after[3].begin()));
     ExpectValidWeek(after);
 }
@@ -189,7 +191,9 @@ TEST_F(LevelOrderTest, DamagedSavedOrdersNeverHang) {
                 EXPECT_EQ(table[after[d][i]], LevelsParameters::difficultyProfileDay[i]);
                 EXPECT_TRUE(drawn.insert(after[d][i]).second) << "taken twice: " << after[d][i];
             }
-            if (!c.logged) EXPECT_EQ(after[d].size(), 317u);
+            if (!c.logged) {
+                EXPECT_EQ(after[d].size(), 317u);
+            }
         }
         if (c.logged) {
             EXPECT_TRUE(log_.Contains(c.logged));

@@ -268,7 +268,9 @@ TEST_F(SaveManagerTest, DamagedArrayEntriesReadSafely) {
         ASSERT_EQ(orders.size(), 7u);
         EXPECT_EQ(orders[4], c.read);
         EXPECT_EQ(log_.Lines().size() > 0, c.logged);
-        if (c.logged) EXPECT_TRUE(log_.Contains("OrderDay4"));
+        if (c.logged) {
+            EXPECT_TRUE(log_.Contains("OrderDay4"));
+        }
     }
 }
 
