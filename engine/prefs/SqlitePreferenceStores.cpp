@@ -534,7 +534,8 @@ int SqlitePreferenceStores::Impl::LoadCache(std::string& detail, std::optional<s
     }
     {
         Statement st;
-        if (!st.Prepare(db_, "SELECT value FROM meta WHERE name = 'key_id'")) return failed(SQLITE_CORRUPT);
+        if (!st.Prepare(db_, "SELECT value FROM meta WHERE name = ?1")) return failed(SQLITE_CORRUPT);
+        sqlite3_bind_text(st.get(), 1, kKeyIdName, -1, SQLITE_STATIC);
         rc = sqlite3_step(st.get());
         if (rc == SQLITE_ROW) {
             const void* blob = sqlite3_column_blob(st.get(), 0);
