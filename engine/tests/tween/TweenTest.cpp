@@ -587,7 +587,13 @@ TEST_F(TweenTest, ArgumentListsReadLikeASentenceOrAreBuiltStepByStep) {
     EXPECT_EQ(FramesOf("Done"), (Frames{36, 36}));
 }
 
-TEST_F(TweenTest, ScaleFromJumpsAtOnceAndReturns) {
+TEST_F(TweenTest, ScalesEaseOutExponentiallyByDefaultAndFromFormsJumpAtOnce) {
+    GameObject& coffee = Object("panelNextCoffee");
+    coffee.transform().localScale = {0, 0, 1};
+    Tweens::ScaleTo(coffee, {{"scale", Vec3{0.4f, 0.4f, 1}}, {"time", 1.0f}});
+    Steps(30);
+    EXPECT_NEAR(coffee.transform().localScale.x, 0.4f * 0.96875f, 1e-5f);
+
     GameObject& badge = Object("badge");
     badge.transform().localScale = {1, 1, 1};
     Tweens::ScaleFrom(badge, {{"scale", Vec3{0, 0, 0}}, {"time", 0.5f}, {"delay", 0.5f}});
