@@ -121,9 +121,11 @@ TEST(PrefsKill, EveryAcknowledgedValueSurvivesSigkill) {
         }
         ::close(fds[0]);
 
+        // A child killed before it created the file leaves nothing to check yet.
+        if (acknowledged == 0 && !std::filesystem::exists(dir / "prefs.db")) continue;
         {
             RawDb raw(dir / "prefs.db");
-            ASSERT_TRUE(raw.ok());
+            ASSERT_TRUE(raw.ok()) << "after kill " << kill;
             ASSERT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok") << "after kill " << kill;
         }
         auto stores = OpenStores(dir.path());
