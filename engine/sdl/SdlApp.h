@@ -1,0 +1,91 @@
+#pragma once
+// Runs an engine in the SDL window: starts SDL, opens the window (or the offscreen surface)
+// and the font, then loops frames: events, engine step, drawing, present. `Main` is the
+// whole program around it: options, messages, exit status.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/sdl/CommandLine.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine {
+
+class Engine;
+class SdlLibraries;
+class SdlEventTranslator;
+class SdlUiRenderer;
+class FramePacer;
+
+// What a game tells the runner about itself.
+struct GameDescription {
+    std::string program = "velmora-cup";
+    std::string version;
+    // The assets folder; the environment variable VELMORA_ASSETS_DIR overrides it.
+    std::string assetsDir;
+    // Loaded at start when assets/Scenes/<name>.json exists.
+    std::string firstScene;
+    // Runs once the engine exists, before the first scene: services, preference stores
+    // (`options.dataDir`), systems. An exception here ends the run with its message.
+    std::function<void(Engine&, const AppOptions&)> setUp;
+    WindowOptions window;
+};
+
+class SdlApp {
+public:
+    static constexpr const char* kAssetsEnvironmentVariable = "VELMORA_ASSETS_DIR";
+
+    explicit SdlApp(AppOptions options, WindowOptions window = {});
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Starts SDL, opens the window and finds the font. False with a one-line reason when
+    // that cannot be done (no display, no font).
+    bool Open(std::string* error);
+
+    // Connects an engine: its screen size follows the picture, it receives the input and
+    // the pause / resume of the window. Call once, after Open.
+    void Attach(Engine& engine);
+
+    // One frame: events, one engine step, drawing, presenting. False once the run is over
+    // (window closed, the game quit, or the frame limit reached).
+    bool RunFrame();
+    // Frames until the run is over, then the screenshot if one was asked for. Returns the
+    // exit status (0, or 1 when the screenshot could not be written).
+    int Run();
+
+    // Draws the engine's current state (without stepping it) and writes it as PNG.
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+    // Draws the engine's current state without presenting it.
+    void DrawFrame();
+
+    long framesRun() const { return frames_; }
+    const AppOptions& options() const { return options_; }
+    SdlWindow& window() { return *window_; }
+    SdlUiRenderer& renderer() { return *renderer_; }
+    SdlEventTranslator& events() { return *events_; }
+    const std::string& fontFile() const { return fontFile_; }
+
+    // The whole program: parses the options, prints help, version or a one-line error,
+    // runs the game. Exit status 0, 1 (cannot run) or 2 (bad options).
+    static int Main(int argc, char** argv, const GameDescription& game);
+
+private:
+    Ticks NextDelta();
+
+    AppOptions options_;
+    WindowOptions windowOptions_;
+    std::unique_ptr<SdlLibraries> libraries_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlUiRenderer> renderer_;
+    std::unique_ptr<SdlEventTranslator> events_;
+    std::unique_ptr<FramePacer> pacer_;
+    std::string fontFile_;
+    Engine* engine_ = nullptr;
+    long frames_ = 0;
+};
+
+}  // namespace engine

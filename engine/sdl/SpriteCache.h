@@ -1,0 +1,75 @@
+#pragma once
+// Sprite pictures as textures. SVG sprites are rasterised at (about) the size they are drawn
+// and kept per size; PNG sprites are loaded once and scaled when drawn.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct Sprite;
+
+struct SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class SpriteCache {
+public:
+    explicit SpriteCache(SDL_Renderer* renderer, std::size_t capacity = 384);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The picture of `sprite` for drawing into width x height pixels; null when the file
+    // cannot be read (logged once per file).
+    const SpriteTexture* Get(const Sprite& sprite, int width, int height);
+    // Same, by file name (.svg or .png).
+    const SpriteTexture* GetFile(const std::string& file, int width, int height);
+    // A white pixel, for images without a sprite.
+    SDL_Texture* White();
+
+    // Frees the rasterised sizes not drawn this frame once more than `capacity` are kept.
+    void EndFrame();
+
+    std::size_t size() const { return textures_.size(); }
+    // How many pictures have been rasterised or loaded so far.
+    std::uint64_t loadCount() const { return loads_; }
+
+    // The pixel size an SVG is rasterised at to cover width x height: sizes above 64 pixels
+    // step by an eighth of an octave, so a growing sprite is not rasterised every frame.
+    static int QuantizeSize(double pixels);
+
+private:
+    struct SvgInfo {
+        bool ok = false;
+        int width = 0;
+        int height = 0;
+    };
+    struct Entry {
+        SpriteTexture picture;
+        std::uint64_t lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, int>;
+
+    const SvgInfo& Svg(const std::string& file);
+    SpriteTexture Load(const std::string& file, bool svg, int width, int height);
+    void ReportOnce(const std::string& file, const std::string& why);
+
+    SDL_Renderer* renderer_;
+    std::size_t capacity_;
+    SDL_Texture* white_ = nullptr;
+    std::map<std::string, SvgInfo> svgs_;
+    std::map<Key, Entry> textures_;
+    std::map<std::string, bool> reported_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t loads_ = 0;
+};
+
+}  // namespace engine
