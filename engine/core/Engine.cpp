@@ -105,7 +105,8 @@ void Engine::RunTweens(Ticks delta) {
     const std::vector<Ref<GameObject>> hosts = tweenHosts_;
     for (const auto& h : hosts) {
         GameObject* host = h.TryGet();
-        if (!host) continue;
+        // An inactive object's animations wait until it is shown again.
+        if (!host || !host->activeInHierarchy()) continue;
         // Animations added by callbacks during this pass start on the next frame.
         const std::size_t count = host->tweens_.size();
         for (std::size_t i = 0; i < count && host->IsAlive(); ++i) {

@@ -89,6 +89,7 @@ TEST(PrefsKill, EveryAcknowledgedValueSurvivesSigkill) {
 
     const auto started = std::chrono::steady_clock::now();
     int acknowledged = 0;
+    int durable = 0;  // the generation found after the last kill
     int killedMidRun = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int fds[2];
@@ -132,15 +133,22 @@ TEST(PrefsKill, EveryAcknowledgedValueSurvivesSigkill) {
         ASSERT_THAT(stores->Notices(), IsEmpty()) << "after kill " << kill;
         const int gen = stores->Plain().GetInt("gen", 0);
         ASSERT_GE(gen, acknowledged) << "an acknowledged scope was lost";
-        ASSERT_LE(gen, acknowledged + 1);
+        ASSERT_LE(gen, std::max(acknowledged, durable) + 1) << "at most the one unacknowledged scope is extra";
+        // Each step writes the scope, then "single", then "lastColor"; a kill between them
+        // leaves the later ones behind, possibly over several children.
         const int single = stores->Plain().GetInt("single", 0);
         ASSERT_GE(single, acknowledged) << "an acknowledged write was lost";
-        ASSERT_TRUE(single == gen || single == gen - 1) << single << " vs " << gen;
+        ASSERT_LE(single, gen);
         const std::string color = stores->Secure().GetString("lastColor");
         if (acknowledged > 0) {
-            ASSERT_TRUE(color == "c" + std::to_string(gen) || color == "c" + std::to_string(gen - 1)) << color;
+            ASSERT_EQ(color.rfind('c', 0), 0u) << color;
+            const int colorGen = std::stoi(color.substr(1));
+            ASSERT_GE(colorGen, acknowledged) << color;
+            ASSERT_LE(colorGen, single) << color;
         }
         ExpectGeneration(*stores, gen);
+        // The next child goes on from what this one left, acknowledged or not.
+        durable = gen;
     }
     EXPECT_GT(acknowledged, kKills);  // the children did real work between kills
     EXPECT_GT(killedMidRun, kKills / 2);
