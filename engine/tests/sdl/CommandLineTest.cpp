@@ -1,0 +1,211 @@
+// The game's command line: parsing, and the real binary run as a child process.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include <SDL2/SDL_image.h>
+
+#include "SdlTestSupport.h"
+#include "engine/sdl/CommandLine.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLineTest, ParsesGoodOptions) {
+    const auto r = CommandLine::Parse({"--data-dir", "/tmp/saves", "--offscreen", "--frames=3", "--screenshot",
+                                       "out.png", "--font", "/f.ttf"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.dataDir, "/tmp/saves");
+    EXPECT_TRUE(r.options.offscreen);
+    EXPECT_EQ(r.options.frames, 3);
+    EXPECT_EQ(r.options.screenshot, "out.png");
+    EXPECT_EQ(r.options.fontFile, "/f.ttf");
+    EXPECT_FALSE(r.options.help);
+
+    EXPECT_TRUE(CommandLine::Parse({"-h"}).options.help);
+    EXPECT_TRUE(CommandLine::Parse({"--version"}).options.version);
+    const auto none = CommandLine::Parse(std::vector<std::string>{});
+    EXPECT_TRUE(none.ok());
+    EXPECT_FALSE(none.options.frames);
+}
+
+TEST(CommandLineTest, RejectsBadOptionsWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"stray"}, "unexpected argument"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "whole number above 0"},
+        {{"--frames", "-4"}, "whole number above 0"},
+        {{"--frames", "3x"}, "whole number above 0"},
+        {{"--frames", "99999999999999999999999"}, "whole number above 0"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir="}, "needs a folder"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--font"}, "--font needs a value"},
+        {{"--offscreen=yes"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        const auto r = CommandLine::Parse(c.args);
+        EXPECT_FALSE(r.ok()) << c.args.front();
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+}
+
+struct Outcome {
+    int status = -1;  // exit status; -1 when killed or timed out
+    std::string out;
+    std::string err;
+};
+
+// Runs the game binary with `args`; `env` entries replace (or, with no value, remove)
+// variables of this process's environment.
+Outcome RunGame(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env = {}) {
+    const std::string binary = std::string(VELMORA_TEST_BINARY_DIR) + "/../../app/velmora-cup";
+    Outcome result;
+    if (!fs::exists(binary)) {
+        result.err = "no binary at " + binary;
+        return result;
+    }
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!env.count(name)) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        if (value) environment.push_back(name + "=" + *value);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        execve(binary.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (poll(fds, 2, 200) <= 0) continue;
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[k].fd);
+                fds[k].fd = -1;
+                --open;
+            } else {
+                (k == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    if (open > 0) kill(pid, SIGKILL);
+    for (auto& f : fds)
+        if (f.fd >= 0) close(f.fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+TEST(GameBinaryTest, HelpAndVersion) {
+    const Outcome help = RunGame({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("Usage: velmora-cup"), std::string::npos);
+    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    const Outcome version = RunGame({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("velmora-cup ", 0), 0u) << version.out;
+    EXPECT_EQ(Lines(version.out), 1);
+}
+
+TEST(GameBinaryTest, BadOptionGetsOneLineAndTheUsageWithStatusTwo) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}}) {
+        const Outcome r = RunGame(args);
+        EXPECT_EQ(r.status, 2) << args.front() << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("velmora-cup: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Usage: velmora-cup"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(GameBinaryTest, NoDisplayWithoutOffscreenSaysHowToRun) {
+    const Outcome r = RunGame({"--frames", "1"}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                                                  {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_NE(r.status, 0);
+    EXPECT_GT(r.status, 0) << "crashed or hung: " << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
+}
+
+TEST(GameBinaryTest, OffscreenFramesWriteAScreenshot) {
+    sdltest::TempDir dir("velmora-cli");
+    const std::string png = (dir.path() / "out.png").string();
+    const Outcome r = RunGame({"--offscreen", "--frames", "3", "--screenshot", png, "--data-dir",
+                               (dir.path() / "saves").string()},
+                              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* image = IMG_Load(png.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 720);
+    EXPECT_EQ(image->h, 1280);
+    SDL_FreeSurface(image);
+}
+
+TEST(GameBinaryTest, ProblemsBeforeTheFirstFrameAreReportedNotCrashed) {
+    sdltest::TempDir dir("velmora-cli");
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::optional<std::string>> env;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--offscreen", "--frames", "1", "--font", "/no/such/font.ttf"}, {}, "/no/such/font.ttf"},
+        {{"--offscreen", "--frames", "1"}, {{"VELMORA_ASSETS_DIR", "/no/such/assets"}}, "/no/such/assets"},
+        {{"--offscreen", "--frames", "1", "--screenshot", (dir.path() / "missing" / "x.png").string()}, {}, "x.png"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = RunGame(c.args, c.env);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,134 @@
+// The interface font has a glyph of its own for every character the game can show.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/sdl/FontLocator.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SourceRoot() { return fs::path(VELMORA_TEST_ASSETS).parent_path().parent_path().parent_path(); }
+
+// Code points of a UTF-8 text; a broken sequence reads as U+FFFD.
+std::vector<char32_t> Decode(const std::string& s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+class GlyphCoverageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        std::string error;
+        const auto file = FontLocator::Resolve("", &error);
+        ASSERT_TRUE(file) << error;
+        font_ = TTF_OpenFont(file->c_str(), 16);
+        ASSERT_NE(font_, nullptr) << TTF_GetError();
+    }
+    void TearDown() override {
+        if (font_) TTF_CloseFont(font_);
+        TTF_Quit();
+    }
+    bool Provided(char32_t c) const { return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0; }
+
+    TTF_Font* font_ = nullptr;
+};
+
+TEST_F(GlyphCoverageTest, FontCoversTheScriptsOfTheTenLanguages) {
+    const std::pair<char32_t, char32_t> ranges[] = {
+        {0x0020, 0x007E},  // Basic Latin
+        {0x00A0, 0x00FF},  // Latin-1
+        {0x0100, 0x017F},  // Latin Extended-A
+        {0x0400, 0x045F},  // Cyrillic
+    };
+    std::ostringstream missing;
+    for (auto [first, last] : ranges)
+        for (char32_t c = first; c <= last; ++c)
+            if (!Provided(c)) missing << " U+" << std::hex << static_cast<unsigned>(c);
+    EXPECT_EQ(missing.str(), "");
+}
+
+TEST_F(GlyphCoverageTest, EveryCharacterOfTheGameTextsHasAGlyph) {
+    // Level tables and interface texts, wherever they are kept as data.
+    std::vector<fs::path> files;
+    const fs::path root = SourceRoot();
+    for (const char* folder : {"data/levels", "data/texts", "data/localization"}) {
+        std::error_code ec;
+        if (!fs::is_directory(root / folder, ec)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+            if (entry.is_regular_file() && (entry.path().extension() == ".txt" || entry.path().extension() == ".json"))
+                files.push_back(entry.path());
+    }
+    std::error_code ec;
+    if (fs::is_directory(root / "Scripts", ec))
+        for (const auto& entry : fs::recursive_directory_iterator(root / "Scripts"))
+            if (entry.is_regular_file() && entry.path().filename().string().rfind("Localization", 0) == 0)
+                files.push_back(entry.path());
+    if (files.empty()) GTEST_SKIP() << "no level tables or interface texts yet";
+
+    std::map<char32_t, std::string> missing;  // character -> first file that uses it
+    std::size_t checked = 0;
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        std::set<char32_t> seen;
+        for (char32_t c : Decode(content.str())) {
+            if (c < 0x20 || !seen.insert(c).second) continue;  // tabs and line ends
+            ++checked;
+            if (c == 0xFFFD)
+                missing.emplace(c, file.string() + " (not UTF-8)");
+            else if (!Provided(c))
+                missing.emplace(c, file.string());
+        }
+    }
+    EXPECT_GT(checked, 0u);
+    for (const auto& [c, file] : missing)
+        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " of " << file << " is not in the font";
+}
+
+TEST(FontLocatorTest, FindsTheDefaultFontAndChecksAFileGivenInstead) {
+    std::string error;
+    const auto found = FontLocator::Resolve("", &error);
+    ASSERT_TRUE(found) << error;
+    EXPECT_TRUE(fs::is_regular_file(*found));
+    EXPECT_NE(found->find("DejaVuSans"), std::string::npos) << *found;
+
+    EXPECT_EQ(FontLocator::Resolve(*found), found);
+    error.clear();
+    EXPECT_FALSE(FontLocator::Resolve("/no/such/font.ttf", &error));
+    EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+    // fontconfig offers a substitute for any name; an unknown family is not taken for it.
+    EXPECT_FALSE(FontLocator::FindFamily("No Such Family Velmora"));
+}
+
+}  // namespace
+}  // namespace engine
