@@ -42,10 +42,11 @@ bool SdlApp::Open(std::string* error) {
     fontFile_ = *font;
     try {
         if (windowOptions_.offscreen) {
+            // The dummy driver draws into memory without loading any GL stack.
             try {
-                libraries_ = std::make_unique<SdlLibraries>("offscreen");
-            } catch (const SdlError&) {
                 libraries_ = std::make_unique<SdlLibraries>("dummy");
+            } catch (const SdlError&) {
+                libraries_ = std::make_unique<SdlLibraries>("offscreen");
             }
         } else {
             std::string why;
