@@ -62,7 +62,10 @@ int RowOf(TextAnchor a) { return static_cast<int>(a) / 3; }
 }  // namespace
 
 SdlUiRenderer::SdlUiRenderer(SDL_Renderer* renderer, const std::string& fontFile)
-    : renderer_(renderer), texts_(renderer, fontFile), sprites_(renderer) {}
+    : renderer_(renderer), texts_(renderer, fontFile), sprites_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlUiRenderer::~SdlUiRenderer() {
     if (softDot_) SDL_DestroyTexture(softDot_);
@@ -123,6 +126,7 @@ SDL_Texture* SdlUiRenderer::SoftDot() {
 
 void SdlUiRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -148,13 +152,15 @@ void SdlUiRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
             DrawParticles(*effect, item);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
     texts_.EndFrame();
     sprites_.EndFrame();
 }
 
 bool SdlUiRenderer::ApplyClip(const UiDrawItem& item) {
     if (!item.clipped) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipping_ = false;
         return true;
     }
     const Rect& c = item.clipRect;
@@ -163,8 +169,9 @@ bool SdlUiRenderer::ApplyClip(const UiDrawItem& item) {
     const int top = viewportHeight_ - static_cast<int>(std::lround(c.yMax()));
     const int bottom = viewportHeight_ - static_cast<int>(std::lround(c.y));
     if (x1 <= x0 || bottom <= top) return false;
-    const SDL_Rect clip{x0, top, x1 - x0, bottom - top};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = {x0, top, x1 - x0, bottom - top};
+    clipping_ = true;
+    SDL_RenderSetClipRect(renderer_, &clip_);
     return true;
 }
 
@@ -189,6 +196,84 @@ void SdlUiRenderer::DrawFan(SDL_Texture* texture, const std::vector<Vec2>& unit,
     if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size())) == 0)
         ++drawn_;
+}
+
+bool SdlUiRenderer::CopyAxisAligned(SDL_Texture* texture, const Rect& unit, const Rect& rect, const Affine& m,
+                                    Color bottom, Color top) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    // Screen pixels of the part, rounded to whole rows and columns.
+    const float left = m.a * (rect.x + unit.x * rect.width) + m.tx;
+    const float right = m.a * (rect.x + unit.xMax() * rect.width) + m.tx;
+    const float low = m.d * (rect.y + unit.y * rect.height) + m.ty;
+    const float high = m.d * (rect.y + unit.yMax() * rect.height) + m.ty;
+    const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+    const int rowTop = viewportHeight_ - static_cast<int>(std::lround(high));
+    const int rowBottom = viewportHeight_ - static_cast<int>(std::lround(low));
+    if (x1 <= x0 || rowBottom <= rowTop) return true;  // nothing to cover
+
+    // An image without a sprite is a filled rectangle: no texture to stretch.
+    const bool plain = texture == sprites_.White();
+    const SDL_Color a = ToSdl(bottom), b = ToSdl(top);
+    const int steps = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    const int rows = rowBottom - rowTop;
+    const int bands = std::clamp(steps, 1, rows);
+    // Destination pixels -> texture pixels (texture rows run downward). The copy is clipped
+    // here rather than by SDL, whose clipping of a stretched copy can round a thin source away.
+    const double su0 = unit.x * tw, su1 = unit.xMax() * tw;
+    const double sv0 = (1.0 - unit.yMax()) * th, sv1 = (1.0 - unit.y) * th;
+    auto srcX = [&](int dx) { return su0 + (su1 - su0) * (dx - x0) / (x1 - x0); };
+    auto srcY = [&](int dy) { return sv0 + (sv1 - sv0) * (dy - rowTop) / rows; };
+    const int cx0 = clipping_ ? std::max(x0, clip_.x) : x0;
+    const int cx1 = clipping_ ? std::min(x1, clip_.x + clip_.w) : x1;
+    if (cx1 <= cx0) return true;
+    int sx0 = static_cast<int>(std::floor(srcX(cx0) + 1e-4));
+    int sx1 = static_cast<int>(std::ceil(srcX(cx1) - 1e-4));
+    sx0 = std::clamp(sx0, 0, tw - 1);
+    sx1 = std::clamp(std::max(sx1, sx0 + 1), 1, tw);
+    for (int k = 0; k < bands; ++k) {
+        const int band0 = rowTop + rows * k / bands, band1 = rowTop + rows * (k + 1) / bands;
+        const int y0 = clipping_ ? std::max(band0, clip_.y) : band0;
+        const int y1 = clipping_ ? std::min(band1, clip_.y + clip_.h) : band1;
+        if (y1 <= y0) continue;
+        int sy0 = static_cast<int>(std::floor(srcY(y0) + 1e-4));
+        int sy1 = static_cast<int>(std::ceil(srcY(y1) - 1e-4));
+        sy0 = std::clamp(sy0, 0, th - 1);
+        sy1 = std::clamp(std::max(sy1, sy0 + 1), 1, th);
+        // Colour at the band's middle, from the bottom colour up to the top one.
+        const float t = 1.0f - (band0 + band1 - 2.0f * rowTop) * 0.5f / rows;
+        const SDL_Color c = bands == 1 ? a : ToSdl(Lerp(bottom, top, t));
+        const SDL_Rect dst{cx0, y0, cx1 - cx0, y1 - y0};
+        if (plain) {
+            // Opaque fills need no blending, which the software renderer does pixel by pixel.
+            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            continue;
+        }
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    }
+    if (plain) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        ++drawn_;
+        return true;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++drawn_;
+    return true;
+}
+
+void SdlUiRenderer::DrawPart(SDL_Texture* texture, const Rect& unit, const Rect& rect, const Affine& toScreen,
+                             Color bottom, Color top) {
+    // GPU renderers blend gradients smoothly themselves; the software one is fastest blitting.
+    if ((software_ || bottom == top) && CopyAxisAligned(texture, unit, rect, toScreen, bottom, top)) return;
+    const std::vector<Vec2> fan{{unit.x, unit.y}, {unit.xMax(), unit.y}, {unit.xMax(), unit.yMax()}, {unit.x, unit.yMax()}};
+    DrawFan(texture, fan, rect, toScreen, bottom, top);
 }
 
 void SdlUiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
@@ -233,13 +318,17 @@ void SdlUiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
     }
     if (!texture) return;
 
-    static const std::vector<Vec2> kWhole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    if (image.type == ImageType::Filled) {
-        const std::vector<Vec2> fan = FillPolygon(static_cast<int>(image.fillMethod), static_cast<int>(image.fillOrigin),
-                                                  image.fillClockwise, image.fillAmount);
-        DrawFan(texture, fan, rect, m, bottom, top);
+    if (image.type != ImageType::Filled) {
+        DrawPart(texture, Rect{0, 0, 1, 1}, rect, m, bottom, top);
+        return;
+    }
+    const std::vector<Vec2> fan = FillPolygon(static_cast<int>(image.fillMethod), static_cast<int>(image.fillOrigin),
+                                              image.fillClockwise, image.fillAmount);
+    if (fan.size() == 4 && image.fillMethod != FillMethod::Radial360) {
+        // A strip: the same as drawing that part of the rectangle.
+        DrawPart(texture, Rect{fan[0].x, fan[0].y, fan[2].x - fan[0].x, fan[2].y - fan[0].y}, rect, m, bottom, top);
     } else {
-        DrawFan(texture, kWhole, rect, m, bottom, top);
+        DrawFan(texture, fan, rect, m, bottom, top);
     }
 }
 
@@ -283,8 +372,7 @@ void SdlUiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
         place.tx += std::round(corner.x) - corner.x;
         place.ty += std::round(corner.y) - corner.y;
     }
-    static const std::vector<Vec2> kWhole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    DrawFan(rendered->texture, kWhole, Rect{x, yTop - h, w, h}, place, text.color, text.color);
+    DrawPart(rendered->texture, Rect{0, 0, 1, 1}, Rect{x, yTop - h, w, h}, place, text.color, text.color);
 }
 
 void SdlUiRenderer::DrawParticles(const ParticleEffect& effect, const UiDrawItem& item) {
@@ -304,8 +392,6 @@ void SdlUiRenderer::DrawParticles(const ParticleEffect& effect, const UiDrawItem
     const bool emitting = effect.isPlaying();
     const float emitUntil = emitting ? now : std::min(now, effect.stopTime());
     const float period = 1.0f / effect.rate;
-    static const std::vector<Vec2> kWhole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-
     // Particles of the cycle before, for a looping effect that has wrapped around.
     const bool previousCycle = effect.loop && effect.playCount() > 1;
     const int cycles = previousCycle ? 2 : 1;
@@ -329,7 +415,8 @@ void SdlUiRenderer::DrawParticles(const ParticleEffect& effect, const UiDrawItem
             const Vec2 centre{std::sin(angle) * travel + sway, std::cos(angle) * travel};
             const Color color = Lerp(effect.startColor, effect.endColor, t) * effect.color;
             if (color.a <= 0 || size <= 0) continue;
-            DrawFan(texture, kWhole, Rect{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, m, color, color);
+            DrawPart(texture, Rect{0, 0, 1, 1}, Rect{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, m,
+                     color, color);
         }
     }
 }

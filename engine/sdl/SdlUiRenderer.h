@@ -53,6 +53,15 @@ private:
     // `bottom` to `top` and textured by the whole texture.
     void DrawFan(SDL_Texture* texture, const std::vector<Vec2>& unit, const Rect& rect, const Affine& toScreen,
                  Color bottom, Color top);
+    // The part `unit` (0..1, +y up) of the texture into the same part of `rect`, when
+    // `toScreen` neither turns nor mirrors: a plain copy, which the software renderer blits
+    // fast. A vertical colour change is drawn as bands one colour step apart. False when
+    // the element needs the general path.
+    bool CopyAxisAligned(SDL_Texture* texture, const Rect& unit, const Rect& rect, const Affine& toScreen,
+                         Color bottom, Color top);
+    // Draws `unit` of `rect` by the fastest path that fits.
+    void DrawPart(SDL_Texture* texture, const Rect& unit, const Rect& rect, const Affine& toScreen, Color bottom,
+                  Color top);
     SDL_Texture* SoftDot();
 
     SDL_Renderer* renderer_;
@@ -60,6 +69,9 @@ private:
     SpriteCache sprites_;
     SDL_Texture* softDot_ = nullptr;
     int viewportHeight_ = 0;
+    bool software_ = false;
+    bool clipping_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};  // viewport pixels, while clipping_
     std::size_t drawn_ = 0;
     std::map<std::string, std::string> fontFiles_;  // a label's font name -> file ("" default)
     std::vector<SDL_Vertex> vertices_;
