@@ -32,8 +32,12 @@ SpriteCache::~SpriteCache() {
 int SpriteCache::QuantizeSize(double pixels) {
     if (!(pixels > 1)) return 1;
     if (pixels <= 64) return static_cast<int>(std::ceil(pixels));
-    const double step = std::ceil(std::log2(pixels) * 8.0 - 1e-9);
-    return std::min(kMaxRasterSize, static_cast<int>(std::ceil(std::exp2(step / 8.0) - 1e-6)));
+    if (pixels >= kMaxRasterSize) return kMaxRasterSize;
+    // The smallest size of the series 2^(k/8), rounded, that covers the request.
+    auto size = [](int step) { return static_cast<int>(std::lround(std::exp2(step / 8.0))); };
+    int step = static_cast<int>(std::floor(std::log2(pixels) * 8.0));
+    while (size(step) < pixels) ++step;
+    return std::min(kMaxRasterSize, size(step));
 }
 
 SDL_Texture* SpriteCache::White() {
