@@ -5,6 +5,10 @@
 
 #include "SdlTestSupport.h"
 #include "engine/sdl/SdlEventTranslator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
@@ -205,6 +209,42 @@ TEST_F(InputTest, ResizedWindowKeepsTheAspectLetterboxedAndMapsClicksIntoThePict
     EXPECT_EQ(engine().settings().screenWidth, 360);
     EXPECT_EQ(engine().settings().screenHeight, 640);
     EXPECT_EQ(game_->app->window().viewport().y, 320);
+}
+
+TEST_F(InputTest, MouseDragsScrollAListAndATapLeavesItAlone) {
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().UpdateLayout();
+    GameObject& window = sdltest::Place(engine(), &canvas, "list", 200, 400, 300, 400);
+    window.AddComponent<Image>().color = Color(0, 0, 0, 0);
+    window.AddComponent<RectMask>();
+    ScrollView& view = window.AddComponent<ScrollView>();
+    view.inertia = false;
+    GameObject& content = engine().CreateObject("Content", &window);
+    Transform& t = content.transform();
+    t.anchorMin = t.anchorMax = {0, 1};
+    t.pivot = {0, 1};
+    t.sizeDelta = {300, 800};
+    t.SetAnchoredPosition({0, 0});
+    Frame();
+
+    // Window coordinates: y grows downward, so an upward drag lowers y.
+    const int x = 350, y = 1280 - 600;
+    events().Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    Frame();
+    events().Handle(Mouse(SDL_MOUSEBUTTONUP, x, y));
+    Frame();
+    EXPECT_EQ(view.ScrollOffset().y, 0);
+
+    events().Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        events().Handle(Mouse(SDL_MOUSEMOTION, x, y - 25 * i));
+        Frame();
+    }
+    events().Handle(Mouse(SDL_MOUSEBUTTONUP, x, y - 150));
+    Frame();
+    EXPECT_GT(view.ScrollOffset().y, 100);
+    EXPECT_LE(view.ScrollOffset().y, 150);
 }
 
 TEST(LetterboxTest, FitsTheReferenceAspectCentred) {
