@@ -62,17 +62,24 @@ const SpriteCache::SvgInfo& SpriteCache::Svg(const std::string& file) {
     auto it = svgs_.find(file);
     if (it != svgs_.end()) return it->second;
     SvgInfo info;
+    std::string why = "not an SVG picture";
     if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-        // Rasterised once at its own size to learn that size.
-        if (SDL_Surface* natural = IMG_LoadSizedSVG_RW(rw, 0, 0)) {
-            info.ok = natural->w > 0 && natural->h > 0;
-            info.width = natural->w;
-            info.height = natural->h;
-            SDL_FreeSurface(natural);
+        // Only a real SVG goes to the rasteriser, which does not free what it parsed from other text.
+        if (IMG_isSVG(rw)) {
+            // Rasterised once at its own size to learn that size.
+            if (SDL_Surface* natural = IMG_LoadSizedSVG_RW(rw, 0, 0)) {
+                info.ok = natural->w > 0 && natural->h > 0;
+                info.width = natural->w;
+                info.height = natural->h;
+                SDL_FreeSurface(natural);
+            }
+            if (!info.ok) why = SDL_GetError();
         }
         SDL_RWclose(rw);
+    } else {
+        why = SDL_GetError();
     }
-    if (!info.ok) ReportOnce(file, SDL_GetError());
+    if (!info.ok) ReportOnce(file, why);
     return svgs_[file] = info;
 }
 

@@ -34,7 +34,7 @@ class CacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assets_.Write("Sprites/square.svg", sdltest::SquareSvg("#ff8000"));
-        assets_.Write("Sprites/broken.svg", "<svg this is not");
+        assets_.Write("Sprites/broken.svg", "not a picture");
         game_ = std::make_unique<sdltest::OffscreenGame>(assets_.path());
         // A PNG sprite of 20 x 10 pixels.
         SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
