@@ -171,9 +171,9 @@ bool SaveManager::IsGameFinished() {
     bool finished = true;
     for (int d = 0; d < kDayCount; ++d) {
         const int count = transporter.GetDayLevelsCount(d);
+        const int progress = LoadDayProgression(lang, d);
         // A day with no loaded order has nothing played in it yet.
-        const bool complete = count > 0 && LoadDayProgression(lang, d) >= count;
-        finished = finished && complete;
+        finished = finished && count > 0 && progress >= count;
     }
     return finished;
 }

@@ -99,7 +99,10 @@ TEST(GameParameters, PaletteThroughHexToColor) {
         ExpectColor(ColorsManager::HexToColor(c.hex), c.r, c.g, c.b);
     }
     EXPECT_EQ(GP::day4color2, "FF9800");
+    // Equal values in two groups stay separate fields.
     EXPECT_EQ(GP::orangeGradientUp, GP::day4color4);
+    EXPECT_EQ(GP::orangeGradientDown, GP::day4color1);
+    EXPECT_EQ(GP::surpriseColor2, GP::day2color1);
     EXPECT_EQ(GP::surpriseColor12, GP::day1color1);
     EXPECT_NE(GP::menuGradientDown, GP::surpriseGradientDown);
     for (int d = 0; d < 7; ++d)
@@ -166,7 +169,9 @@ TEST(GameSettings, DefaultsAndOverrides) {
         const auto& [got, fallback] = fields.at(c.name);
         EXPECT_EQ(got, c.taken ? std::string(c.value) : fallback);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), c.taken ? 0u : 1u);
-        if (!c.taken) EXPECT_TRUE(log.Contains(c.name));
+        if (!c.taken) {
+            EXPECT_TRUE(log.Contains(c.name));
+        }
     }
 }
 

@@ -80,11 +80,18 @@ TEST_F(LevelOrderTest, FreshStoreDrawsAValidWeekForManySeeds) {
     }
 }
 
-TEST_F(LevelOrderTest, DifferentSeedsGiveDifferentOrders) {
+TEST_F(LevelOrderTest, OrdersFollowTheGeneratorNotTheLanguage) {
     const Orders a = DrawComplete(5);
     services_.prefs->Secure().DeleteAll();
     const Orders b = DrawComplete(6);
     EXPECT_NE(a, b);
+    // The same draws give the same week whatever language asks for it.
+    for (int lang : {0, 7, -1}) {
+        services_.prefs->Secure().DeleteAll();
+        Reseed(5);
+        LevelsParameters::SetLevelOrder(lang);
+        EXPECT_EQ(Load(), a) << "language " << lang;
+    }
 }
 
 TEST_F(LevelOrderTest, CompleteOrdersAreNeitherDrawnNorWritten) {
