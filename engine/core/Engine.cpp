@@ -96,8 +96,10 @@ void Engine::RunUpdates() {
 }
 
 void Engine::NoteTweenHost(GameObject& host) {
-    for (const auto& h : tweenHosts_)
-        if (h == &host) return;
+    // A flag rather than a pointer search: a new object may reuse the memory of a destroyed
+    // host whose entry is still listed.
+    if (host.tweenHostListed_) return;
+    host.tweenHostListed_ = true;
     tweenHosts_.emplace_back(&host);
 }
 
@@ -128,7 +130,12 @@ void Engine::RunTweens(Ticks delta) {
     for (const auto& h : hosts)
         if (GameObject* host = h.TryGet())
             std::erase_if(host->tweens_, [](const auto& t) { return t->stopped(); });
-    std::erase_if(tweenHosts_, [](const Ref<GameObject>& h) { return !h.alive() || h.raw()->tweens_.empty(); });
+    std::erase_if(tweenHosts_, [](const Ref<GameObject>& h) {
+        if (!h.alive()) return true;
+        if (!h.raw()->tweens_.empty()) return false;
+        h.raw()->tweenHostListed_ = false;
+        return true;
+    });
 }
 
 void Engine::WaitSeconds(Component& owner, double seconds, std::function<void()> resume) {

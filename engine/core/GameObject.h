@@ -111,6 +111,7 @@ private:
     bool active_ = true;
     bool persistent_ = false;
     bool destroyPending_ = false;
+    bool tweenHostListed_ = false;  // in the engine's list of objects with animations
     GameObject* parent_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<GameObject>> children_;

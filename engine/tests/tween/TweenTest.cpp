@@ -318,6 +318,31 @@ TEST_F(TweenTest, AHostDestroyedByItsOwnUpdateGetsNoMoreCalls) {
     EXPECT_TRUE(CallsOf("Done").empty());
 }
 
+TEST_F(TweenTest, NewObjectsAnimateAfterAnimatedObjectsWereFreedLateInTheFrame) {
+    // Hosts destroyed after the animation pass (here by a timed routine) are freed at the end
+    // of the frame; objects made next often reuse their memory and must still animate.
+    TweenProbe& keeper = Probed("keeper");
+    std::vector<GameObject*> old;
+    for (int i = 0; i < 16; ++i) {
+        old.push_back(&Object("old" + std::to_string(i)));
+        Tweens::ScaleTo(*old.back(), {{"scale", Vec3{3, 3, 3}}, {"time", 10.0f}});
+    }
+    engine.WaitSeconds(keeper, 0.05, [&] {
+        for (GameObject* go : old) engine.Destroy(go);
+    });
+    const Ref<GameObject> first(old.front());
+    for (int i = 0; i < 10 && first.alive(); ++i) Steps(1);
+    ASSERT_FALSE(first.alive());
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 16; ++i) {
+        fresh.push_back(&Object("new" + std::to_string(i)));
+        fresh.back()->transform().localScale = {0, 0, 0};
+        Tweens::ScaleTo(*fresh.back(), {{"scale", Vec3{2, 2, 2}}, {"time", 0.1f}});
+    }
+    Steps(10);
+    for (GameObject* go : fresh) EXPECT_EQ(go->transform().localScale, Vec3(2, 2, 2)) << go->name();
+}
+
 TEST_F(TweenTest, ZeroTimeDeliversTheEndValueAndCompletesOnTheFirstTick) {
     TweenProbe& host = Probed("host");
     host.transform().localScale = {0, 0, 0};
