@@ -16,6 +16,9 @@ struct DirCase {
     const char* expected;
 };
 
+// ctest lists the case by its name, not by its bytes.
+void PrintTo(const DirCase& c, std::ostream* os) { *os << c.name; }
+
 class DataDirectoryCases : public ::testing::TestWithParam<DirCase> {};
 
 TEST_P(DataDirectoryCases, Resolves) {

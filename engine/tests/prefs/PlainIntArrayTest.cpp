@@ -51,6 +51,9 @@ struct ArrayCase {
     std::vector<std::pair<int, int>> storedElements;  // (position, value) still in the store afterwards
 };
 
+// ctest lists the case by its name, not by its bytes.
+void PrintTo(const ArrayCase& c, std::ostream* os) { *os << c.name; }
+
 class PlainArrayCases : public PlainArrays, public ::testing::WithParamInterface<ArrayCase> {};
 
 TEST_P(PlainArrayCases, ReadsBackWhatTheLastWriteLeft) {

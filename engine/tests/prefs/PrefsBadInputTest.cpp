@@ -74,6 +74,9 @@ struct DamageCase {
     bool keepsBytes;  // the aside holds the damaged file's exact bytes
 };
 
+// ctest lists the case by its name, not by its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedDatabase : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedDatabase, IsKeptAsideAndAFreshStoreStarts) {
@@ -236,6 +239,8 @@ struct KeyCase {
     const char* copyPrefix;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedKeyFile : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(DamagedKeyFile, KeepsPlainEntriesAndACopyThatTheKeyRecovers) {
@@ -361,6 +366,8 @@ struct ValueCase {
     // The new stored value of "Clues", from its sealed value and that of "GameRated".
     std::function<std::string(std::string clues, const std::string& rated)> change;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class UndecryptableValue : public ::testing::TestWithParam<ValueCase> {};
 

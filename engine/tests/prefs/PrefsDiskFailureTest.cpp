@@ -94,6 +94,9 @@ struct FullDiskCase {
     std::function<void(engine::SqlitePreferenceStores&)> firstFailingWrite;
 };
 
+// ctest lists the case by its name, not by its bytes.
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDisk, FailedWritesKeepTheSavedStateWholeAndTheRunInMemory) {
