@@ -45,7 +45,16 @@ Services& Engine::services() {
     return *services_;
 }
 
+namespace {
+struct BusyScope {
+    explicit BusyScope(int& depth) : depth_(depth) { ++depth_; }
+    ~BusyScope() { --depth_; }
+    int& depth_;
+};
+}  // namespace
+
 void Engine::Step(Ticks delta) {
+    const BusyScope busy(busy_);
     clock_.Advance(delta);
     input_.BeginFrame();
     for (auto& s : systems_) s->AfterInput(*this);
@@ -282,6 +291,10 @@ void Engine::LoadScene(std::string name) {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
+    if (busy_ > 0) {
+        LoadScene(name);
+        return;
+    }
     sceneLoadPending_ = false;
     DoSceneLoad(name);
 }
@@ -294,6 +307,7 @@ void Engine::UnloadScene() {
 }
 
 void Engine::DoSceneLoad(const std::string& name) {
+    const BusyScope busy(busy_);
     UnloadScene();
     activeScene_ = name;
     std::shared_ptr<const nlohmann::json> scene = resources_.LoadScene(name);

@@ -111,7 +111,8 @@ public:
     // --- scenes
     // Replaces the current scene at the end of this frame.
     void LoadScene(std::string name);
-    // Loads at once (start-up, tests).
+    // Loads at once (start-up, tests). Asked for inside a frame or a scene load, it waits for
+    // the end of the frame like LoadScene: the objects the running callbacks use stay valid.
     void LoadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
 
@@ -191,6 +192,7 @@ private:
     bool quitRequested_ = false;
     std::size_t callbackErrors_ = 0;
     int buildDepth_ = 0;  // > 0 while objects are built from data; activation waits
+    int busy_ = 0;        // > 0 inside Step or a scene load
     Engine* previousCurrent_ = nullptr;
 };
 

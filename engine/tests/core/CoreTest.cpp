@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -32,6 +33,12 @@ public:
         ++updates;
         if (throwInUpdate) throw std::runtime_error("boom");
         if (!lookFor.empty()) engine().FindRequired(lookFor);
+        if (!loadNow.empty()) {
+            Engine& e = engine();
+            const std::string scene = std::exchange(loadNow, {});
+            e.LoadSceneNow(scene);
+            Journal().push_back("after LoadSceneNow: " + e.activeSceneName());
+        }
     }
     void OnSceneLoaded(const std::string& scene) override { Note("OnSceneLoaded " + scene); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
@@ -43,6 +50,7 @@ public:
     float taken = 0;
     bool throwInUpdate = false;
     std::string lookFor;
+    std::string loadNow;
 
 private:
     void Note(const std::string& what) { Journal().push_back(gameObject().name() + ":" + what); }
@@ -153,6 +161,20 @@ TEST_F(CoreTest, SceneLoadedRunsBeforeTheNewScenesFirstFrame) {
     const std::vector<std::string> expected = {"C:Awake", "C:OnEnable", "Keeper:OnSceneLoaded two", "C:OnSceneLoaded two",
                                                "C:Start"};
     EXPECT_EQ(Journal(), expected);
+}
+
+TEST_F(CoreTest, ALoadAtOnceAskedForDuringAFrameWaitsForTheFrameToEnd) {
+    eng->LoadSceneNow("one");
+    Frame();
+    Ref<Probe> a(eng->Find("A")->GetComponent<Probe>());
+    Ref<Probe> b(eng->Find("B")->GetComponent<Probe>());
+    a->loadNow = "two";
+    Journal().clear();
+    Frame();
+    EXPECT_EQ(Journal().front(), "after LoadSceneNow: one") << "the caller's scene lives on to the end of the frame";
+    EXPECT_FALSE(b.alive());
+    EXPECT_EQ(eng->activeSceneName(), "two");
+    EXPECT_NE(eng->Find("C"), nullptr);
 }
 
 TEST_F(CoreTest, ActivationDrivesEnableAndDisable) {
