@@ -42,8 +42,9 @@ void UiEventBinding::BindRelease(GameObject* object, std::string script, std::st
     release.method = std::move(method);
 }
 
-void UiEventBinding::FirePress() { Fire(press, "press"); }
-void UiEventBinding::FireRelease() { Fire(release, "release"); }
+// By copy: the called method may rebind this very binding.
+void UiEventBinding::FirePress() { Fire(UiMethodCall(press), "press"); }
+void UiEventBinding::FireRelease() { Fire(UiMethodCall(release), "release"); }
 
 void UiEventBinding::Fire(const UiMethodCall& call, const char* what) {
     if (call.empty()) return;

@@ -12,6 +12,11 @@ public:
     void Pressed() { ++presses; }
     void Released() { ++releases; }
     void Took(GameObject* go) { taken = go; }
+    // Points its own object's press somewhere else, then fails.
+    void RebindAndFailOnPurpose() {
+        gameObject().GetComponent<UiEventBinding>()->BindPress(nullptr, "", "SomeOtherRatherLongMethodName");
+        throw std::runtime_error("failed on purpose");
+    }
     int presses = 0;
     int releases = 0;
     GameObject* taken = nullptr;
@@ -21,6 +26,7 @@ void Counter::BindMethods(MethodTable<Counter>& m) {
     m.Add("Pressed", &Counter::Pressed);
     m.Add("Released", &Counter::Released);
     m.Add("Took", &Counter::Took);
+    m.Add("RebindAndFailOnPurpose", &Counter::RebindAndFailOnPurpose);
 }
 ENGINE_REGISTER_SCRIPT(Counter);
 
@@ -109,6 +115,14 @@ TEST_F(BindingTest, ACallThatCannotBeMadeIsLoggedAndPlayGoesOn) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
         EXPECT_EQ(counter->presses, 0) << c.what;
     }
+}
+
+TEST_F(BindingTest, ACallThatRebindsItsOwnBindingIsReportedByTheMethodItRan) {
+    Build(R"({"type":"Image"},{"type":"Counter"},{"type":"UiEventBinding","press":"RebindAndFailOnPurpose"})");
+    log.Clear();
+    Down(Screen(0, 0));
+    EXPECT_TRUE(log.Contains("RebindAndFailOnPurpose on \"Button\" failed: failed on purpose"));
+    EXPECT_EQ(Obj("Button").GetComponent<UiEventBinding>()->press.method, "SomeOtherRatherLongMethodName");
 }
 
 TEST_F(BindingTest, StrictRunsFailLoudlyOnAnUnknownMethod) {
