@@ -48,7 +48,8 @@ std::string Day(int d) { return std::to_string(d); }
         const int d = g % 7;
         {
             engine::PrefsTransaction scope(*stores);
-            PlainIntArray::Write(stores->Plain(), "OrderDay" + Day(d), OrderOf(g));
+            // The array's own scope nests in this one: the whole step still commits once, at the end.
+            PlainIntArray::Write(*stores, "OrderDay" + Day(d), OrderOf(g));
             stores->Secure().SetIntArray("CurrentWords1" + Day(d) + "0", WordsOf(g));
             stores->Secure().SetInt("Clues", g);
             stores->Plain().SetInt("gen", g);
@@ -146,7 +147,7 @@ TEST(PrefsKill, EveryAcknowledgedValueSurvivesSigkill) {
             ASSERT_GE(colorGen, acknowledged) << color;
             ASSERT_LE(colorGen, single) << color;
         }
-        ExpectGeneration(*stores, gen);
+        ASSERT_NO_FATAL_FAILURE(ExpectGeneration(*stores, gen)) << "after kill " << kill;
         // The next child goes on from what this one left, acknowledged or not.
         durable = gen;
     }

@@ -264,6 +264,12 @@ TEST_F(PrefsStores, ScopeOpenAtCloseIsDropped) {
     plain().SetInt("SavedArray:Int:L:OrderDay0", 3);
     plain().SetInt("SavedArray:Int:OrderDay00", 5);
     {
+        // An inner scope that ended commits nothing of its own.
+        engine::PrefsTransaction inner(*stores);
+        secure().SetInt("Clues", 3);
+    }
+    plain().SetInt("SavedArray:Int:OrderDay01", 6);
+    {
         engine::MemoryLogSink sink;
         engine::ScopedLogSink scoped(sink);
         Reopen();
@@ -271,6 +277,8 @@ TEST_F(PrefsStores, ScopeOpenAtCloseIsDropped) {
     EXPECT_EQ(plain().GetInt("before"), 1);
     EXPECT_FALSE(plain().HasKey("SavedArray:Int:L:OrderDay0"));
     EXPECT_FALSE(plain().HasKey("SavedArray:Int:OrderDay00"));
+    EXPECT_FALSE(plain().HasKey("SavedArray:Int:OrderDay01"));
+    EXPECT_FALSE(secure().HasKey("Clues"));
 }
 
 TEST_F(PrefsStores, ManyKeysReadBackExactly) {
