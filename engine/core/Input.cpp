@@ -11,10 +11,10 @@ void Input::PointerCancel(int fingerId) { events_.push_back({Event::Kind::Cancel
 
 void Input::KeyDown(Key key, bool repeat) {
     if (repeat) return;
-    pressedSinceLastFrame_.insert(key);
+    keyEvents_.push_back({key, true});
 }
 
-void Input::KeyUp(Key key) { releasedSinceLastFrame_.insert(key); }
+void Input::KeyUp(Key key) { keyEvents_.push_back({key, false}); }
 
 void Input::BeginFrame() {
     // Fingers that ended or were canceled last frame are gone now.
@@ -62,19 +62,22 @@ void Input::BeginFrame() {
     pressedThisFrame_.clear();
     for (Key k : pendingRelease_) held_.erase(k);
     pendingRelease_.clear();
-    for (Key k : pressedSinceLastFrame_) {
-        if (!held_.count(k)) pressedThisFrame_.insert(k);
-        held_.insert(k);
+    std::set<Key> wentDown;
+    for (const KeyEvent& e : keyEvents_) {
+        if (e.down) {
+            pendingRelease_.erase(e.key);
+            if (held_.insert(e.key).second) {
+                pressedThisFrame_.insert(e.key);
+                wentDown.insert(e.key);
+            }
+        } else if (wentDown.count(e.key)) {
+            // A key pressed and released between two frames still reads as held for one frame.
+            pendingRelease_.insert(e.key);
+        } else {
+            held_.erase(e.key);
+        }
     }
-    // A key pressed and released between two frames still reads as held for one frame.
-    for (Key k : releasedSinceLastFrame_) {
-        if (pressedSinceLastFrame_.count(k))
-            pendingRelease_.insert(k);
-        else
-            held_.erase(k);
-    }
-    pressedSinceLastFrame_.clear();
-    releasedSinceLastFrame_.clear();
+    keyEvents_.clear();
 }
 
 bool Input::GetKey(Key key) const {

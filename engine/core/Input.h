@@ -60,9 +60,12 @@ private:
     std::deque<Event> events_;
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> keyEvents_;  // in arrival order: up-then-down differs from down-then-up
     std::set<Key> held_;
-    std::set<Key> pressedSinceLastFrame_;
-    std::set<Key> releasedSinceLastFrame_;
     std::set<Key> pressedThisFrame_;
     std::set<Key> pendingRelease_;
     bool keyboardPresent_ = true;

@@ -178,6 +178,27 @@ TEST_F(HeadlessTest, EveryNewPressOfTheBackKeyReadsOnce) {
     EXPECT_FALSE(Probe().frames[1].escape || Probe().frames[1].c);
 }
 
+TEST_F(HeadlessTest, AKeyLetGoAndPressedAgainBetweenTwoFramesIsANewPress) {
+    platform.StartScene("world");
+    driver().HoldKey(Key::Escape);
+    driver().HoldKey(Key::C);
+    driver().StepFrames(2);
+    // Up, then down again, both before the next frame.
+    driver().ReleaseKey(Key::Escape);
+    driver().HoldKey(Key::Escape);
+    driver().ReleaseKey(Key::C);
+    driver().HoldKey(Key::C);
+    driver().StepFrames(3);
+    ASSERT_EQ(Probe().frames.size(), 5u);
+    std::vector<bool> escape, c;
+    for (const auto& f : Probe().frames) {
+        escape.push_back(f.escape);
+        c.push_back(f.c);
+    }
+    EXPECT_EQ(escape, (std::vector<bool>{true, false, true, false, false})) << "the second press reads once";
+    EXPECT_EQ(c, (std::vector<bool>{true, true, true, true, true})) << "C is still down";
+}
+
 TEST_F(HeadlessTest, KeyRepeatAloneNeverPressesAKey) {
     platform.StartScene("world");
     driver().RepeatKey(Key::Escape);
