@@ -31,6 +31,9 @@ public:
     void Start() override { Note("Start"); }
     void Update() override {
         ++updates;
+        if (noteUpdates) Note("Update");
+        if (!destroyName.empty()) engine().Destroy(engine().Find(std::exchange(destroyName, {})));
+        if (!spawnName.empty()) engine().CreateObjectWith<Probe>(std::exchange(spawnName, {}));
         if (throwInUpdate) throw std::runtime_error("boom");
         if (!lookFor.empty()) engine().FindRequired(lookFor);
         if (!loadNow.empty()) {
@@ -51,6 +54,9 @@ public:
     bool throwInUpdate = false;
     std::string lookFor;
     std::string loadNow;
+    std::string destroyName;  // destroyed by the next update
+    std::string spawnName;    // made, with a probe, by the next update
+    static inline bool noteUpdates = false;
 
 private:
     void Note(const std::string& what) { Journal().push_back(gameObject().name() + ":" + what); }
@@ -175,6 +181,24 @@ TEST_F(CoreTest, ALoadAtOnceAskedForDuringAFrameWaitsForTheFrameToEnd) {
     EXPECT_FALSE(b.alive());
     EXPECT_EQ(eng->activeSceneName(), "two");
     EXPECT_NE(eng->Find("C"), nullptr);
+}
+
+TEST_F(CoreTest, UpdatesThatDestroyAndMakeObjectsKeepTheFrameInOrder) {
+    eng->LoadSceneNow("one");
+    Frame();
+    Probe* a = eng->Find("A")->GetComponent<Probe>();
+    a->destroyName = "B";
+    a->spawnName = "Made";
+    Journal().clear();
+    Probe::noteUpdates = true;
+    Frame(2);
+    Probe::noteUpdates = false;
+    // B is dead as soon as A destroys it: no update; the new script starts on the next frame.
+    const std::vector<std::string> expected = {"A:Update", "B:OnDisable", "Made:Awake", "Made:OnEnable",
+                                               "Made:Start", "A:Update", "Made:Update"};
+    EXPECT_EQ(Journal(), expected);
+    EXPECT_EQ(eng->Find("B"), nullptr);
+    EXPECT_EQ(eng->Find("A")->childCount(), 1u);
 }
 
 TEST_F(CoreTest, ActivationDrivesEnableAndDisable) {
