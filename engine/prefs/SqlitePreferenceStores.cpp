@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -198,6 +199,7 @@ private:
     OpenResult TryOpen(std::string& detail, bool readOnly);
     OpenResult OpenAndLoad(std::string& detail, std::optional<std::string>& keyId, bool readOnly);
     void OpenDatabase();
+    bool LoadReadOnly(std::string& detail, std::optional<std::string>& keyId);
     void CloseDatabase();
     bool CreateSchema(std::string& detail);
     bool PrepareStatements();
@@ -324,7 +326,7 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
     if (result == OpenResult::Unavailable && std::filesystem::is_regular_file(dbPath)) {
         // A file that cannot be written (read-only disk) is still read, as it is.
         std::string readOnlyDetail;
-        if (OpenAndLoad(readOnlyDetail, keyId, true) == OpenResult::Ok) result = OpenResult::Ok;
+        if (LoadReadOnly(readOnlyDetail, keyId)) result = OpenResult::Ok;
     }
     if (result == OpenResult::InUse) {
         Notice("Preferences: " + dbPath.string() +
@@ -335,6 +337,37 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
                "); it is left as it is, and settings and progress last only until the game closes.");
     }
     SetUpKey(keyId);
+}
+
+// Writes that a killed run committed may still wait in the journal, which a read-only open
+// leaves unread; then a private copy of the file and its journal is read instead.
+bool SqlitePreferenceStores::Impl::LoadReadOnly(std::string& detail, std::optional<std::string>& keyId) {
+    std::error_code ec;
+    const std::filesystem::path journal = dbPath.string() + "-wal";
+    const bool journalHolds =
+        std::filesystem::is_regular_file(journal, ec) && std::filesystem::file_size(journal, ec) > 0;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "velmora-prefs-readonly-XXXXXX").string();
+    if (!journalHolds || ::mkdtemp(folder.data()) == nullptr)
+        return OpenAndLoad(detail, keyId, true) == OpenResult::Ok;
+
+    const std::filesystem::path original = dbPath;
+    const std::filesystem::path copy = std::filesystem::path(folder) / kDatabaseFileName;
+    bool loaded = false;
+    if (std::filesystem::copy_file(original, copy, ec) &&
+        std::filesystem::copy_file(journal, copy.string() + "-wal", ec)) {
+        dbPath = copy;
+        loaded = OpenAndLoad(detail, keyId, false) == OpenResult::Ok;
+        // Nothing is ever written back: the copy only served the reading.
+        CloseDatabase();
+        dbPath = original;
+    }
+    std::filesystem::remove_all(folder, ec);
+    if (!loaded) {
+        detail.clear();
+        return OpenAndLoad(detail, keyId, true) == OpenResult::Ok;
+    }
+    ReportWriteFailure("the file " + dbPath.string() + " cannot be written");
+    return true;
 }
 
 namespace {

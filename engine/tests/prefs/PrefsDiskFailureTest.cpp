@@ -205,3 +205,49 @@ TEST(ReadOnlyDisk, ReadsWhatIsSavedAndKeepsChangesInMemory) {
 }
 
 }  // namespace
+
+// A run killed before its journal was folded into the file, then a read-only disk: what the
+// journal holds was saved, so it is read too, and nothing is left behind anywhere.
+TEST(ReadOnlyDisk, ReadsWhatAKilledRunLeftInTheJournal) {
+    TempDir dir;
+    const auto data = dir / "data";
+    std::filesystem::create_directory(data);
+    ReadOnlyFolder folder(data);
+    if (!folder.usable()) GTEST_SKIP() << "no way to make a read-only folder here";
+    {
+        auto stores = OpenStores(data);
+        SaveBaseline(*stores);
+    }
+    {
+        RawDb raw(data / "prefs.db");
+        ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=WAL"));
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_TRUE(raw.Exec("UPDATE plain SET value = 8 WHERE key = 'Lang'"));
+    }
+    // The store keeps its journal index in memory, so a killed run leaves no -shm file.
+    std::filesystem::remove(data / "prefs.db-shm");
+    ASSERT_GT(std::filesystem::file_size(data / "prefs.db-wal"), 0u);
+    ASSERT_TRUE(folder.MakeReadOnly());
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) before.push_back(entry.path().string());
+
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(data);
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("cannot be saved"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr((data / "prefs.db").string()));
+        EXPECT_FALSE(stores->Persistent());
+        EXPECT_EQ(stores->Plain().GetInt("Lang"), 8);
+        EXPECT_THAT(PlainIntArray::Read(stores->Plain(), "OrderDay0"), ElementsAreArray(Order(1)));
+        EXPECT_EQ(stores->Secure().GetInt("Clues", 10), 42);
+        EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(50, 3, 0));
+        ChangeEverything(*stores);
+        ExpectChanged(*stores);
+    }
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) after.push_back(entry.path().string());
+    EXPECT_EQ(after, before);
+    EXPECT_THAT(FilesStartingWith(std::filesystem::temp_directory_path(), "velmora-prefs-readonly-"), IsEmpty());
+}
