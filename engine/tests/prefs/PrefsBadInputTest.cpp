@@ -160,18 +160,37 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+void ExpectUnreadableFileKeptAside(const std::filesystem::path& dir) {
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    auto stores = OpenStores(dir);
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("cannot be read"));
+    EXPECT_THAT(FilesStartingWith(dir, "prefs.db.damaged-"), SizeIs(1));
+    EXPECT_TRUE(stores->Persistent());
+    ExpectFresh(*stores);
+}
+
 TEST(DamagedDatabaseFile, UnreadableFileIsKeptAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     TempDir dir;
     Populate(dir.path());
     std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::none);
-    engine::MemoryLogSink sink;
-    engine::ScopedLogSink scoped(sink);
-    auto stores = OpenStores(dir.path());
-    ASSERT_THAT(stores->Notices(), SizeIs(1));
-    EXPECT_THAT(stores->Notices()[0], HasSubstr("cannot be read"));
-    EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db.damaged-"), SizeIs(1));
-    ExpectFresh(*stores);
+    if (::geteuid() != 0) {
+        ExpectUnreadableFileKeptAside(dir.path());
+        return;
+    }
+    // Root reads any file, so the store runs in a child as an ordinary user; its failures print there.
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    EXPECT_EXIT(
+        {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            ExpectUnreadableFileKeptAside(dir.path());
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The damaged file's journal goes aside with it, so nothing of it is replayed into the fresh store.
