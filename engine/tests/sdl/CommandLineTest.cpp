@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -77,14 +78,18 @@ struct Outcome {
 };
 
 // Runs the game binary with `args`; `env` entries replace (or, with no value, remove)
-// variables of this process's environment.
-Outcome RunGame(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env = {}) {
+// variables of this process's environment. Unless `env` says otherwise, the saves go to a
+// throw-away folder, never to the user's own.
+Outcome RunGame(const std::vector<std::string>& args, std::map<std::string, std::optional<std::string>> env = {}) {
     const std::string binary = std::string(VELMORA_TEST_BINARY_DIR) + "/../../app/velmora-cup";
     Outcome result;
     if (!fs::exists(binary)) {
         result.err = "no binary at " + binary;
         return result;
     }
+    sdltest::TempDir saves("velmora-cli-saves");
+    env.try_emplace("VELMORA_DATA_DIR", saves.path().string());
+    env.try_emplace("VELMORA_KEY_FILE", std::nullopt);
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -160,7 +165,8 @@ TEST(GameBinaryTest, BadOptionGetsOneLineAndTheUsageWithStatusTwo) {
         const Outcome r = RunGame(args);
         EXPECT_EQ(r.status, 2) << args.front() << ": " << r.err;
         EXPECT_EQ(r.err.rfind("velmora-cup: ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Usage: velmora-cup"), std::string::npos);
+        // One line says what is wrong; the usage follows it.
+        EXPECT_EQ(r.err.find("\nUsage: velmora-cup"), r.err.find('\n')) << r.err;
         EXPECT_EQ(r.out, "");
     }
 }
@@ -186,6 +192,49 @@ TEST(GameBinaryTest, OffscreenFramesWriteAScreenshot) {
     EXPECT_EQ(image->w, 720);
     EXPECT_EQ(image->h, 1280);
     SDL_FreeSurface(image);
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The saves go where --data-dir, else VELMORA_DATA_DIR, says; the key where VELMORA_KEY_FILE
+// says. A damaged save is told to the player once, on standard error, and the game runs on.
+TEST(GameBinaryTest, SavesGoToTheChosenFolderAndTheirProblemsAreToldOnce) {
+    sdltest::TempDir dir("velmora-cli");
+    const fs::path byOption = dir.path() / "option", byEnvironment = dir.path() / "environment";
+    const fs::path keyFile = dir.path() / "keys" / "game.key";
+    fs::create_directories(keyFile.parent_path());
+    const std::map<std::string, std::optional<std::string>> headless = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"VELMORA_DATA_DIR", byEnvironment.string()}};
+
+    Outcome r = RunGame({"--offscreen", "--frames", "2", "--data-dir", byOption.string()}, headless);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Preferences"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(byOption / "prefs.db"));
+    EXPECT_TRUE(fs::is_regular_file(byOption / "prefs.key"));
+    EXPECT_FALSE(fs::exists(byEnvironment));
+
+    auto withKey = headless;
+    withKey["VELMORA_KEY_FILE"] = keyFile.string();
+    r = RunGame({"--offscreen", "--frames", "2"}, withKey);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(byEnvironment / "prefs.db"));
+    EXPECT_FALSE(fs::exists(byEnvironment / "prefs.key"));
+    ASSERT_TRUE(fs::is_regular_file(keyFile));
+    EXPECT_EQ(fs::status(keyFile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    std::ofstream(byOption / "prefs.db", std::ios::trunc) << std::string(5000, 'x');
+    r = RunGame({"--offscreen", "--frames", "2", "--data-dir", byOption.string()}, headless);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, (byOption / "prefs.db").string() + " is damaged"), 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "Preferences"), 1) << r.err;
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(byOption))
+        keptAside |= entry.path().filename().string().rfind("prefs.db.damaged-", 0) == 0;
+    EXPECT_TRUE(keptAside);
 }
 
 TEST(GameBinaryTest, ProblemsBeforeTheFirstFrameAreReportedNotCrashed) {
