@@ -61,6 +61,10 @@ TEST_P(PlainArrayCases, ReadsBackWhatTheLastWriteLeft) {
     for (const auto& values : c.writes) PlainIntArray::Write(plain(), "OrderDay3", values);
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_THAT(PlainIntArray::Read(plain(), "OrderDay3"), ElementsAreArray(c.expected));
+        // Every write leaves its length entry, an empty array's 0 included.
+        if (!c.writes.empty()) {
+            EXPECT_EQ(plain().GetInt("SavedArray:Int:L:OrderDay3", -1), static_cast<int>(c.expected.size()));
+        }
         for (auto [position, value] : c.storedElements)
             EXPECT_EQ(plain().GetInt(PlainIntArray::ElementKey("OrderDay3", position), -1), value) << position;
         Reopen();

@@ -205,6 +205,15 @@ TEST_F(PrefsStores, EncryptedEntriesAreOpaqueOnDisk) {
     EXPECT_EQ(raw.Scalar("SELECT min(length(hkey)) FROM secure"), "32");
 }
 
+// The file keeps a write-ahead journal, so a write interrupted half-way never reaches the file.
+TEST_F(PrefsStores, FileUsesTheWriteAheadJournal) {
+    plain().SetInt("Lang", 1);
+    const auto path = stores->DatabasePath();
+    stores.reset();
+    RawDb raw(path);
+    EXPECT_EQ(raw.Scalar("PRAGMA journal_mode"), "wal");
+}
+
 // Two sealings of one value differ (random nonce), so equal values are not visible as equal.
 TEST_F(PrefsStores, SealingUsesFreshNonces) {
     secure().SetInt("a", 1);
