@@ -72,17 +72,12 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
-        for (const auto& child : children_)
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FirstInSubtree<T>(includeInactive);
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!IsAlive() || (!includeInactive && !activeInHierarchy())) return;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
-        for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+        CollectInSubtree<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -97,6 +92,24 @@ public:
     bool persistent() const;
 
 private:
+    // The walks below this object: its own activity has been checked, so a child is active in
+    // the hierarchy exactly when its own flag is set.
+    template <class T>
+    T* FirstInSubtree(bool includeInactive) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (includeInactive || child->activeSelf())
+                if (T* t = child->FirstInSubtree<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void CollectInSubtree(std::vector<T*>& out, bool includeInactive) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+        for (const auto& child : children_)
+            if (child->IsAlive() && (includeInactive || child->activeSelf())) child->CollectInSubtree<T>(out, includeInactive);
+    }
+
     friend class Engine;
     friend class Component;
     friend class SceneLoader;
