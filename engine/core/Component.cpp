@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && own
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    owner_->engine().NoteStructureChange();
     owner_->RefreshActiveState();
 }
 

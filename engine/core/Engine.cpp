@@ -175,6 +175,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(object));
     }
+    NoteStructureChange();
     return ref;
 }
 
@@ -190,6 +191,7 @@ std::vector<std::unique_ptr<GameObject>>& Engine::RootListOf(GameObject& object)
 }
 
 std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* object) {
+    NoteStructureChange();
     if (object->parent_) return object->parent_->DetachChild(object);
     auto& list = RootListOf(*object);
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.get() == object; });
@@ -221,6 +223,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     std::unique_ptr<GameObject> owned = TakeRoot(root);
     root->persistent_ = true;
     persistentRoots_.push_back(std::move(owned));
+    NoteStructureChange();
 }
 
 GameObject& Engine::Instantiate(const Template& tmpl, GameObject* parent) {
@@ -304,6 +307,7 @@ void Engine::UnloadScene() {
     for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->MarkDestroyedRecursive();
     FlushDestroyed();
     roots_.clear();
+    NoteStructureChange();
 }
 
 void Engine::DoSceneLoad(const std::string& name) {

@@ -2,6 +2,7 @@
 // The world and its frame loop: scene objects, scene loading, the per-frame order
 // (input, scripts, animations, deferred destroys and loads) and the callback guard.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -151,6 +152,12 @@ public:
     // Called by GameObject when tweens are added to it.
     void NoteTweenHost(GameObject& host);
 
+    // Grows whenever objects are made, moved, shown, hidden or destroyed, or components are
+    // added, enabled or disabled: lists of components gathered by a walk stay valid while it
+    // does not change.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void NoteStructureChange() { ++structureVersion_; }
+
 private:
     friend class GameObject;
     friend class SceneLoader;
@@ -191,6 +198,7 @@ private:
     bool sceneLoadPending_ = false;
     bool quitRequested_ = false;
     std::size_t callbackErrors_ = 0;
+    std::uint64_t structureVersion_ = 0;
     int buildDepth_ = 0;  // > 0 while objects are built from data; activation waits
     int busy_ = 0;        // > 0 inside Step or a scene load
     Engine* previousCurrent_ = nullptr;

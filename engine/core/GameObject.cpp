@@ -25,6 +25,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    engine_.NoteStructureChange();
     RefreshActiveState();
 }
 
@@ -53,6 +54,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    engine_.NoteStructureChange();
     ref.OnAttached();
     if (engine_.buildDepth_ == 0 && ref.isActiveAndEnabled() && !ref.activeState_) {
         ref.activeState_ = true;
@@ -92,6 +94,7 @@ void GameObject::MarkDestroyedRecursive() {
     }
     for (auto& t : tweens_) t->Stop();
     MarkDead();
+    engine_.NoteStructureChange();
 }
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
@@ -129,6 +132,7 @@ void GameObject::SetParent(GameObject* parent) {
     } else {
         (persistent_ ? engine_.persistentRoots_ : engine_.roots_).push_back(std::move(self));
     }
+    engine_.NoteStructureChange();
     RefreshActiveState();
 }
 

@@ -54,6 +54,8 @@ GameObject& SceneLoader::Build(Engine& engine, const nlohmann::json& data, GameO
     }
     if (data.contains("children"))
         for (const auto& child : data.at("children")) Build(engine, child, &object);
+    // Active flags and enabled flags above were set directly.
+    engine.NoteStructureChange();
     return object;
 }
 

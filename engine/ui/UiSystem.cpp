@@ -96,9 +96,33 @@ UiSystem& UiSystem::Of(Engine& engine) {
     throw std::logic_error("the UI module is not installed");
 }
 
+const UiSystem::FrameLists& UiSystem::Lists(Engine& engine) const {
+    if (lists_.built && lists_.version == engine.structureVersion()) return lists_;
+    lists_.rootCanvases.clear();
+    lists_.particles.clear();
+    lists_.lists.clear();
+    engine.VisitActive([&](GameObject& go) {
+        for (const auto& c : go.components()) {
+            if (!c->IsAlive()) continue;
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+                if (canvas->isRootCanvas()) lists_.rootCanvases.emplace_back(canvas);
+            } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
+                lists_.particles.emplace_back(p);
+            } else if (auto* l = dynamic_cast<ListView*>(c.get())) {
+                lists_.lists.emplace_back(l);
+            }
+        }
+        return true;
+    });
+    lists_.version = engine.structureVersion();
+    lists_.built = true;
+    return lists_;
+}
+
 void UiSystem::UpdateCanvases(Engine& engine) const {
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) c->UpdateLayout();
+    // Laying out moves and scales the canvases only; it leaves the structure as it is.
+    for (const auto& ref : Lists(engine).rootCanvases)
+        if (Canvas* c = ref.TryGet()) c->UpdateLayout();
 }
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList(Engine& engine) const {
@@ -193,18 +217,12 @@ void UiSystem::AfterInput(Engine& engine) {
 
 void UiSystem::AfterAnimations(Engine& engine) {
     const float dt = engine.deltaTime();
-    std::vector<Ref<ListView>> lists;
-    engine.VisitActive([&](GameObject& go) {
-        for (const auto& c : go.components()) {
-            if (!c->IsAlive() || !c->enabled()) continue;
-            if (auto* p = dynamic_cast<ParticleEffect*>(c.get()))
-                p->Advance(dt);
-            else if (auto* l = dynamic_cast<ListView*>(c.get()))
-                lists.emplace_back(l);
-        }
-        return true;
-    });
-    // Rows are laid out after the walk: laying out adds and parks row objects.
+    const FrameLists& found = Lists(engine);
+    for (const auto& ref : found.particles)
+        if (ParticleEffect* p = ref.TryGet(); p && p->enabled()) p->Advance(dt);
+    // Laying out rows adds and parks row objects, which rebuilds the lists on their next use:
+    // go through a copy.
+    const std::vector<Ref<ListView>> lists = found.lists;
     for (const auto& ref : lists)
         if (ListView* l = ref.TryGet(); l && l->isActiveAndEnabled())
             engine.Guard(l, "LateRefresh", [&] { l->LateRefresh(); });

@@ -3,6 +3,7 @@
 // labels of each kind, and the per-frame steps (canvas layout, bindings, drag scrolling,
 // particle time).
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace engine {
 
 class UiEventBinding;
 class ScrollView;
+class ParticleEffect;
+class ListView;
 
 struct RaycastResult {
     Graphic* graphic = nullptr;
@@ -55,6 +58,18 @@ public:
     static std::optional<Vec2> LocalToScreen(const Transform& rect, Vec2 local);
 
 private:
+    // The components the per-frame steps visit, gathered by one walk of the shown objects and
+    // kept until the engine's structure changes.
+    struct FrameLists {
+        std::uint64_t version = 0;
+        bool built = false;
+        std::vector<Ref<Canvas>> rootCanvases;
+        std::vector<Ref<ParticleEffect>> particles;
+        std::vector<Ref<ListView>> lists;
+    };
+    const FrameLists& Lists(Engine& engine) const;
+    mutable FrameLists lists_;
+
     struct FingerState {
         int fingerId;
         Ref<UiEventBinding> binding;

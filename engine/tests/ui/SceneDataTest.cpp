@@ -226,5 +226,48 @@ TEST_F(SceneDataTest, ParticleEffectsRunOnTheFrameClock) {
     EXPECT_FALSE(smoke.isAlive());
 }
 
+TEST_F(SceneDataTest, FrameStepsFollowObjectsMadeMovedShownAndHiddenAtRunTime) {
+    LoadObjects(CanvasJson("C", "", "") + "," + CanvasJson("Other", "", ""));
+    Frame();
+    // An effect added while running takes part from the next frame.
+    GameObject& holder = eng->CreateObject("Smoke", &Obj("C"));
+    ParticleEffect& smoke = holder.AddComponent<ParticleEffect>();
+    smoke.loop = true;
+    smoke.Play();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool runs;
+    } steps[] = {
+        {"added", [] {}, true},
+        {"its object hidden", [&] { holder.SetActive(false); }, false},
+        {"shown again", [&] { holder.SetActive(true); }, true},
+        {"disabled", [&] { smoke.SetEnabled(false); }, false},
+        {"enabled", [&] { smoke.SetEnabled(true); }, true},
+        {"its canvas hidden", [&] { Obj("C").SetActive(false); }, false},
+        {"moved under a shown canvas", [&] { holder.SetParent(&Obj("Other")); }, true},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        const float before = smoke.time();
+        Frame(6);
+        EXPECT_NEAR(smoke.time() - before, s.runs ? 0.1f : 0.0f, 1e-4f) << s.what;
+    }
+
+    // A canvas made while running is laid out for the screen; one moved under another canvas
+    // is no longer a root and keeps its own scale.
+    GameObject& late = eng->CreateObject("Late");
+    Canvas& lateCanvas = late.AddComponent<Canvas>();
+    eng->settings().screenWidth = 1440;
+    eng->settings().screenHeight = 2560;
+    Frame();
+    EXPECT_EQ(late.transform().sizeDelta, lateCanvas.canvasSize());
+    EXPECT_EQ(late.transform().localScale, Obj("Other").transform().localScale);
+    late.SetParent(&Obj("Other"));
+    late.transform().localScale = {1, 1, 1};
+    Frame();
+    EXPECT_EQ(late.transform().localScale, Vec3(1, 1, 1));
+}
+
 }  // namespace
 }  // namespace uitest
