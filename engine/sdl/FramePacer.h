@@ -14,9 +14,16 @@ public:
 
     // Sleeps until the next frame is due at `targetFrameRate` (0 or less: no waiting) and
     // returns the time since the previous call, at most `maxDelta` (a stall, a dragged window).
-    Ticks WaitForNextFrame(int targetFrameRate);
+    // With `vsyncHolds` presenting sets the rhythm and only a frame that comes far too early
+    // (a driver that ignores vsync) is held back.
+    Ticks WaitForNextFrame(int targetFrameRate, bool vsyncHolds = false);
 
     static constexpr double kMaxDeltaSeconds = 0.1;
+
+    // Whether presenting with vsync already holds the loop to the target: the display
+    // refreshes at (about) the target rate. Sleeping as well would drift against the display
+    // and drop a frame now and then, so the pacer then only measures.
+    static bool VsyncHoldsRate(bool vsync, int refreshRate, int targetFrameRate);
 
 private:
     double Now() const;

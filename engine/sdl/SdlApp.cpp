@@ -94,7 +94,11 @@ void SdlApp::Attach(Engine& engine) {
 
 Ticks SdlApp::NextDelta() {
     if (windowOptions_.offscreen) return kOffscreenStep;
-    const Ticks measured = pacer_->WaitForNextFrame(engine_->targetFrameRate());
+    const int target = engine_->targetFrameRate();
+    // Presenting waits for the display only while something is presented (not minimised).
+    const bool vsyncHolds = !events_->minimized() &&
+                            FramePacer::VsyncHoldsRate(window_->vsync(), window_->refreshRate(), target);
+    const Ticks measured = pacer_->WaitForNextFrame(target, vsyncHolds);
     // The first frame has nothing to measure against.
     if (frames_ == 0) return kTicksPerSecond / std::max(1, engine_->targetFrameRate());
     return measured;

@@ -68,6 +68,13 @@ std::string SdlWindow::rendererName() const {
     return info.name;
 }
 
+int SdlWindow::refreshRate() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 SDL_Rect SdlWindow::Letterbox(int outputWidth, int outputHeight, int referenceWidth, int referenceHeight) {
     if (outputWidth <= 0 || outputHeight <= 0 || referenceWidth <= 0 || referenceHeight <= 0) return {0, 0, 0, 0};
     // Compare aspects in integers: width / height against the reference's.

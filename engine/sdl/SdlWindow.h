@@ -35,6 +35,8 @@ public:
     const WindowOptions& options() const { return options_; }
     bool vsync() const { return vsync_; }
     std::string rendererName() const;
+    // The refresh rate of the display the window is on, in whole hertz; 0 when unknown.
+    int refreshRate() const;
 
     // Re-reads the window's pixel size and places the letterboxed picture; call after a resize.
     void UpdateLayout();
