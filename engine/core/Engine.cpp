@@ -96,9 +96,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-    const std::vector<Ref<Script>> snapshot = scripts_;
-    for (const auto& s : snapshot) {
-        Script* p = s.TryGet();
+    // By index: scripts made by updates are appended (and have not started); nothing is
+    // removed from the list before the end of the frame.
+    const std::size_t count = scripts_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Script* p = scripts_[i].TryGet();
         if (!p || !p->started_ || !p->isActiveAndEnabled()) continue;
         Guard(p, "Update", [&] { p->Update(); });
     }
@@ -113,9 +115,11 @@ void Engine::NoteTweenHost(GameObject& host) {
 }
 
 void Engine::RunTweens(Ticks delta) {
-    const std::vector<Ref<GameObject>> hosts = tweenHosts_;
-    for (const auto& h : hosts) {
-        GameObject* host = h.TryGet();
+    // By index: callbacks may append hosts (they start next frame); objects are freed only at
+    // the end of the frame.
+    const std::size_t hostCount = tweenHosts_.size();
+    for (std::size_t h = 0; h < hostCount; ++h) {
+        GameObject* host = tweenHosts_[h].TryGet();
         // An inactive object's animations wait until it is shown again.
         if (!host || !host->activeInHierarchy()) continue;
         // Animations added by callbacks during this pass start on the next frame.
@@ -136,7 +140,7 @@ void Engine::RunTweens(Ticks delta) {
             if (finished) tween->Stop();
         }
     }
-    for (const auto& h : hosts)
+    for (const auto& h : tweenHosts_)
         if (GameObject* host = h.TryGet())
             std::erase_if(host->tweens_, [](const auto& t) { return t->stopped(); });
     std::erase_if(tweenHosts_, [](const Ref<GameObject>& h) {
