@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <utility>
 
+#include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -276,6 +278,57 @@ TEST_F(CoreTest, ApplicationPauseReachesEveryScript) {
     eng->ApplicationPause(false);
     const std::vector<std::string> expected = {"P:Pause", "P:Resume"};
     EXPECT_EQ(Journal(), expected);
+}
+
+TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
+    fs::create_directories(assets / "Materials");
+    Write("Materials/broken.json", "{\"shader\":");
+    Resources& r = eng->resources();
+    struct Case {
+        const char* what;
+        std::function<bool()> load;  // true when something came back
+        const char* logged;
+    } cases[] = {
+        {"sprite", [&] { return r.LoadSprite("Sprites/nope") != nullptr; }, "Missing sprite resource \"Sprites/nope\""},
+        {"material", [&] { return r.LoadMaterial("Materials/nope") != nullptr; }, "Missing material resource \"Materials/nope\""},
+        {"template", [&] { return r.LoadTemplate("Templates/nope") != nullptr; }, "Missing template resource \"Templates/nope\""},
+        {"damaged material", [&] { return r.LoadMaterial("Materials/broken") != nullptr; }, "Damaged resource \"Materials/broken\""},
+        {"path out of the assets", [&] { return r.LoadTemplate("../Templates/tile") != nullptr; }, "\"../Templates/tile\""},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        EXPECT_FALSE(c.load()) << c.what;
+        EXPECT_FALSE(c.load()) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.what << ": once";
+        EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+    }
+}
+
+TEST_F(CoreTest, TheCameraMapsScreenPointsToWorldPointsAndBack) {
+    eng->LoadSceneNow("one");
+    Camera& cam = *eng->MainCamera();
+    struct Case {
+        Vec3 cameraAt;
+        float halfHeight;
+        Vec2 screen;
+        Vec2 world;
+    } cases[] = {
+        {{0, 0, -10}, 5, {360, 640}, {0, 0}},  // 720x1280: 128 pixels per unit
+        {{0, 0, -10}, 5, {0, 0}, {-2.8125f, -5}},
+        {{0, 0, -10}, 5, {720, 1280}, {2.8125f, 5}},
+        {{1, -2, -10}, 5, {360 + 64, 640}, {1.5f, -2}},
+        {{0, 0, -10}, 10, {360, 640 + 64}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        cam.transform().localPosition = c.cameraAt;
+        cam.orthographicSize = c.halfHeight;
+        const Vec3 w = cam.ScreenToWorldPoint({c.screen.x, c.screen.y, 0});
+        EXPECT_NEAR(w.x, c.world.x, 1e-4) << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.y, c.world.y, 1e-4) << c.screen.x << "," << c.screen.y;
+        const Vec3 back = cam.WorldToScreenPoint(w);
+        EXPECT_NEAR(back.x, c.screen.x, 1e-3);
+        EXPECT_NEAR(back.y, c.screen.y, 1e-3);
+    }
 }
 
 TEST(TransformTest, WorldPositionFollowsTheParentChainAndAnchors) {
