@@ -99,11 +99,16 @@ void SdlWindow::UpdateLayout() {
 Vec2 SdlWindow::WindowToScreen(float x, float y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const float sx = ww > 0 ? static_cast<float>(outputWidth_) / ww : 1.0f;
-    const float sy = wh > 0 ? static_cast<float>(outputHeight_) / wh : 1.0f;
-    const float px = x * sx - viewport_.x;
-    const float py = y * sy - viewport_.y;
-    return {px, static_cast<float>(viewport_.h) - py};
+    return WindowToScreen(x, y, ww, wh, outputWidth_, outputHeight_, viewport_);
+}
+
+Vec2 SdlWindow::WindowToScreen(float x, float y, int windowWidth, int windowHeight, int outputWidth,
+                               int outputHeight, const SDL_Rect& viewport) {
+    const float sx = windowWidth > 0 ? static_cast<float>(outputWidth) / windowWidth : 1.0f;
+    const float sy = windowHeight > 0 ? static_cast<float>(outputHeight) / windowHeight : 1.0f;
+    const float px = x * sx - viewport.x;
+    const float py = y * sy - viewport.y;
+    return {px, static_cast<float>(viewport.h) - py};
 }
 
 Vec2 SdlWindow::NormalizedToScreen(float nx, float ny) const {

@@ -50,6 +50,10 @@ public:
     Vec2 WindowToScreen(float x, float y) const;
     // A touch position (0 to 1 across the window) in the engine's screen pixels.
     Vec2 NormalizedToScreen(float nx, float ny) const;
+    // WindowToScreen for given sizes: on a high-DPI screen the output has more pixels than
+    // the window has points.
+    static Vec2 WindowToScreen(float x, float y, int windowWidth, int windowHeight, int outputWidth,
+                               int outputHeight, const SDL_Rect& viewport);
 
     // The largest rectangle of the reference aspect centred in an output of the given size.
     static SDL_Rect Letterbox(int outputWidth, int outputHeight, int referenceWidth, int referenceHeight);

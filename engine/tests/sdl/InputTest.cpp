@@ -121,10 +121,13 @@ TEST_F(InputTest, TouchFingersGetSmallIdsOfTheirOwn) {
     EXPECT_EQ(touches[1].position, (Vec2{180, 320}));
 
     events().Handle(Finger(SDL_FINGERUP, 9001, 0.5f, 0.5f));
+    events().Handle(Finger(SDL_FINGERMOTION, 9002, 0.5f, 0.5f));
     events().Handle(Finger(SDL_FINGERMOTION, 4242, 0.1f, 0.1f));  // never went down
     touches = Frame();
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(touches[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(touches[1].position, (Vec2{360, 640}));
     Frame();
     events().Handle(Finger(SDL_FINGERDOWN, 9003, 0.1f, 0.1f));
     touches = Frame();
@@ -245,6 +248,26 @@ TEST_F(InputTest, MouseDragsScrollAListAndATapLeavesItAlone) {
     Frame();
     EXPECT_GT(view.ScrollOffset().y, 100);
     EXPECT_LE(view.ScrollOffset().y, 150);
+}
+
+// On a high-DPI screen the window's points are several output pixels each; the picture
+// is drawn in pixels, so clicks are scaled before they are placed in it.
+TEST(LetterboxTest, HighDpiClicksLandOnThePixelsUnderThem) {
+    const struct {
+        int ww, wh, ow, oh;
+        float x, y;
+        Vec2 expected;
+    } cases[] = {
+        {720, 1280, 720, 1280, 100, 200, {100, 1080}},   // one pixel per point
+        {360, 640, 720, 1280, 100, 200, {200, 880}},     // two pixels per point
+        {720, 640, 1440, 1280, 190, 10, {20, 1260}},     // two per point, bars left and right
+        {480, 640, 720, 960, 240, 320, {270, 480}},      // one and a half per point: the middle
+    };
+    for (const auto& c : cases) {
+        const SDL_Rect viewport = SdlWindow::Letterbox(c.ow, c.oh, 720, 1280);
+        EXPECT_EQ(SdlWindow::WindowToScreen(c.x, c.y, c.ww, c.wh, c.ow, c.oh, viewport), c.expected)
+            << c.ww << "x" << c.wh << " points on " << c.ow << "x" << c.oh << " pixels";
+    }
 }
 
 TEST(LetterboxTest, FitsTheReferenceAspectCentred) {
