@@ -77,10 +77,11 @@ TEST_F(GlyphCoverageTest, FontCoversTheScriptsOfTheTenLanguages) {
 }
 
 TEST_F(GlyphCoverageTest, EveryCharacterOfTheGameTextsHasAGlyph) {
-    // Level tables and interface texts, wherever they are kept as data.
+    // Level tables and interface texts, wherever they are kept as data: labels written into
+    // scenes and templates count too.
     std::vector<fs::path> files;
     const fs::path root = SourceRoot();
-    for (const char* folder : {"data/levels", "data/texts", "data/localization"}) {
+    for (const char* folder : {"data/levels", "data/texts", "data/localization", "assets/Scenes", "assets/Templates"}) {
         std::error_code ec;
         if (!fs::is_directory(root / folder, ec)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder))
