@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <SDL2/SDL_image.h>
 
 #include "SdlTestSupport.h"
@@ -87,6 +89,35 @@ TEST_F(CacheTest, MissingOrBrokenSpritesAreNullAndReportedOnce) {
     EXPECT_TRUE(log.Contains("broken.svg"));
 }
 
+// Every sprite of the game draws: the SVG rasteriser reads it, and something of it shows.
+TEST_F(CacheTest, EveryGameSpriteDraws) {
+    const auto folder =
+        std::filesystem::path(VELMORA_TEST_ASSETS).parent_path().parent_path().parent_path() / "assets" / "Sprites";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().string();
+        if (entry.path().extension() != ".svg" && entry.path().extension() != ".png") continue;
+        ++checked;
+        EXPECT_NE(sprites().GetFile(file, 96, 96), nullptr) << file;
+        SDL_Surface* loaded = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            loaded = entry.path().extension() == ".svg" ? IMG_LoadSizedSVG_RW(rw, 96, 96) : IMG_Load_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
+        ASSERT_NE(loaded, nullptr) << file << ": " << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        int shown = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x)
+                shown += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] > 0 ? 1 : 0;
+        SDL_FreeSurface(rgba);
+        EXPECT_GT(shown, 0) << file << " draws nothing";
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(CacheTest, TextIsRenderedOncePerStringSizeAndWidthAndStaleOnesGo) {
     TextStyle style;
     style.pixelSize = 30;
@@ -108,6 +139,14 @@ TEST_F(CacheTest, TextIsRenderedOncePerStringSizeAndWidthAndStaleOnesGo) {
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->width, 150);
     EXPECT_GE(wrapped->height, 2 * texts().LineHeight(30) - 2);
+    // A line break breaks the line without any wrap width.
+    style.wrapWidth = 0;
+    const TextTexture* single = texts().Get("Latte Mocha", style);
+    const TextTexture* broken = texts().Get("Latte\nMocha", style);
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_LT(broken->width, single->width);
+    EXPECT_GE(broken->height, 2 * texts().LineHeight(30) - 2);
 
     TextCache small(game_->app->window().renderer(), texts().fontFile(), 3);
     for (const char* word : {"un", "deux", "trois", "quatre", "cinq"}) small.Get(word, 20);
