@@ -113,6 +113,11 @@ bool PrefsKeyFile::Write(const std::filesystem::path& path, const PrefsCipher::S
     std::memcpy(buffer + sizeof(kMagic), secret.data(), secret.size());
     Checksum(buffer, sizeof(kMagic) + PrefsCipher::kSecretSize, buffer + sizeof(kMagic) + PrefsCipher::kSecretSize);
 
+    // A key file named by the settings may live in a folder of its own that is not made yet.
+    if (const auto folder = path.parent_path(); !folder.empty()) {
+        std::error_code ec;
+        if (std::filesystem::create_directories(folder, ec)) ::chmod(folder.c_str(), 0700);
+    }
     const std::filesystem::path temp = path.string() + ".new";
     ::unlink(temp.c_str());
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));

@@ -350,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyFileSetting, NamedKeyFileIsUsedAndCreated) {
     TempDir dir;
     TempDir keys;
-    const auto keyPath = keys / "my.key";
+    // Its folder is made too, readable by the user only.
+    const auto keyPath = keys / "velmora" / "my.key";
     {
         auto stores = OpenStores(dir.path(), keyPath);
         EXPECT_THAT(stores->Notices(), IsEmpty());
@@ -358,6 +359,8 @@ TEST(KeyFileSetting, NamedKeyFileIsUsedAndCreated) {
         stores->Secure().SetInt("Clues", 33);
     }
     EXPECT_TRUE(std::filesystem::exists(keyPath));
+    EXPECT_EQ(std::filesystem::status(keyPath.parent_path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
     EXPECT_FALSE(std::filesystem::exists(dir / "prefs.key"));
     EXPECT_EQ(OpenStores(dir.path(), keyPath)->Secure().GetInt("Clues", 10), 33);
     // The default key file is another key: the entries do not open with it.
