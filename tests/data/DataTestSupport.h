@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStores.h"
@@ -105,25 +106,7 @@ public:
     std::string version = "1.2.3";
 };
 
-// A fresh folder under the system temp directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = engine::TempFolder;
 
 inline std::unique_ptr<engine::PreferenceStores> OpenTestStores(const std::filesystem::path& dir) {
     engine::PrefsOptions options;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the preference store tests: a temporary data folder and raw database access.
 
+#include "engine/headless/TempFolder.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
 
 #include <sqlite3.h>
@@ -15,27 +16,7 @@
 
 namespace prefs_test {
 
-// A fresh folder under the system temp directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = engine::TempFolder;
 
 inline std::unique_ptr<engine::SqlitePreferenceStores> OpenStores(const std::filesystem::path& dir,
                                                                   const std::filesystem::path& keyFile = {}) {

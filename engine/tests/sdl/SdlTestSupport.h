@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/headless/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/sdl/SdlApp.h"
@@ -18,17 +19,7 @@ struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
-// A temporary folder removed with the object.
-class TempDir {
-public:
-    explicit TempDir(const std::string& prefix);
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& relative, const std::string& content) const;
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = engine::TempFolder;
 
 // SVG of a flat square filled with `fill` (hex "#rrggbb").
 std::string SquareSvg(const std::string& fill = "#ffffff");

@@ -20,7 +20,7 @@ TEST(DesktopFiles, OnlyPlainFileNamesAreAccepted) {
 }
 
 TEST(DesktopFiles, RefusedNamesTouchNothingOutsideTheFolder) {
-    testing::TempFolder root;
+    TempFolder root;
     std::filesystem::create_directory(root.path() / "Desktop");
     FolderDesktopFiles files(root.path() / "Desktop");
     MemoryLogSink log;
@@ -84,7 +84,7 @@ TEST(DesktopFiles, LineEndsAndByteOrderMarks) {
 }
 
 TEST(DesktopFiles, TheUserDesktopFolderComesFromUserDirs) {
-    testing::TempFolder home;
+    TempFolder home;
     const std::string h = home.path().string();
     std::filesystem::create_directories(home.path() / ".config");
     std::filesystem::create_directories(home.path() / "xdg");

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/headless/TempFolder.h"
 #include "engine/services/TempDesktopFiles.h"
 
 namespace engine::testing {
@@ -37,20 +38,6 @@ private:
     std::optional<std::string> old_;
 };
 
-class TempFolder {
-public:
-    TempFolder() : path_(TempDesktopFiles::MakeTempFolder("velmora-test-")) {}
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -59,7 +59,7 @@ protected:
     }
     std::filesystem::path args() const { return bin_.path() / "args.txt"; }
 
-    testing::TempFolder bin_;
+    TempFolder bin_;
     testing::ScopedEnv path_{"PATH", bin_.path().string() + ":/usr/bin:/bin"};
     MemoryLogSink log_;
     ScopedLogSink scope_{log_};
