@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -131,33 +133,17 @@ void BM_BareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLoop);
 
-// Keeps each benchmark's time per iteration to print the ratio once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const double frame = time("BM_EngineFrame"), idle = time("BM_EngineFrameNoAnimations"), bare = time("BM_BareLoop");
-    if (frame > 0 && bare > 0)
-        std::printf("Engine frame (%d objects, %d animations) / bare loop: %.1fx\n", kObjects, kAnimated, frame / bare);
-    if (frame > 0 && idle > 0 && bare > 0)
-        std::printf("Animations alone (frame minus frame without them) / bare loop: %.1fx\n", (frame - idle) / bare);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("Engine frame (" + std::to_string(kObjects) + " objects, " + std::to_string(kAnimated) +
+                         " animations) / bare loop",
+                     "BM_EngineFrame", "BM_BareLoop");
+        const auto frame = r.Seconds("BM_EngineFrame"), idle = r.Seconds("BM_EngineFrameNoAnimations"),
+                   bare = r.Seconds("BM_BareLoop");
+        if (frame && idle && bare && *bare > 0)
+            std::printf("Animations alone (frame minus frame without them) / bare loop: ratio %.2f\n",
+                        (*frame - *idle) / *bare);
+    });
 }

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,31 +111,12 @@ void BM_BareStoreReads(benchmark::State& state) {
 }
 BENCHMARK(BM_BareStoreReads)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* label, const std::string& a, const std::string& b) const {
-        auto x = times.find(a), y = times.find(b);
-        if (x != times.end() && y != times.end() && y->second > 0)
-            std::printf("%s: %.1fx (%.0f us against %.1f us)\n", label, x->second / y->second, x->second, y->second);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("SetLevelOrder on a fresh store / bare shuffle", "BM_SetLevelOrderFresh", "BM_BareShuffle");
-    reporter.PrintRatio("SetLevelOrder in memory / bare shuffle", "BM_SetLevelOrderFreshInMemory", "BM_BareShuffle");
-    reporter.PrintRatio("LoadLevelOrder / bare store reads", "BM_LoadLevelOrder", "BM_BareStoreReads");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("SetLevelOrder on a fresh store / bare shuffle", "BM_SetLevelOrderFresh", "BM_BareShuffle");
+        r.PrintRatio("SetLevelOrder in memory / bare shuffle", "BM_SetLevelOrderFreshInMemory", "BM_BareShuffle");
+        r.PrintRatio("LoadLevelOrder / bare store reads", "BM_LoadLevelOrder", "BM_BareStoreReads");
+    });
 }

@@ -6,6 +6,8 @@
 #include "engine/prefs/SqlitePreferenceStores.h"
 
 #include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -214,51 +216,17 @@ BENCHMARK(BM_BareSqliteReadLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreWriteLevelOrders)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteWriteLevelOrders)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's real time per iteration (µs) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            // With --benchmark_repetitions the median stands for the benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                micros[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
-                micros[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> micros;
-    std::set<std::string> medians;
-};
-
-void PrintRatio(const RatioReporter& r, const char* label, const std::string& ours, const std::string& bare) {
-    auto a = r.micros.find(ours), b = r.micros.find(bare);
-    if (a == r.micros.end() || b == r.micros.end() || b->second <= 0) return;
-    std::printf("%-44s %10.2f us vs %10.2f us  ratio %.3f\n", label, a->second, b->second, a->second / b->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     NullSink sink;
     engine::ScopedLogSink quiet(sink);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nstore / bare SQLite, same machine, same run:\n");
-    PrintRatio(reporter, "durable single write (plain)", "BM_StoreDurableWrite", "BM_BareSqliteUpsert");
-    PrintRatio(reporter, "durable single write (encrypted)", "BM_StoreDurableSecureWrite", "BM_BareSqliteUpsert");
-    PrintRatio(reporter, "read seven level orders (2,226 entries)", "BM_StoreReadLevelOrders", "BM_BareSqliteReadLoop");
-    PrintRatio(reporter, "write seven level orders in one scope", "BM_StoreWriteLevelOrders",
-               "BM_BareSqliteWriteLevelOrders");
-    auto read = reporter.micros.find("BM_StoreReadLevelOrders");
-    if (read != reporter.micros.end())
-        std::printf("read of the seven level orders: %.1f%% of a 60 Hz frame\n", read->second / 16666.7 * 100.0);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
+        std::printf("store / bare SQLite, same machine, same run:\n");
+        r.PrintRatio("durable single write (plain)", "BM_StoreDurableWrite", "BM_BareSqliteUpsert");
+        r.PrintRatio("durable single write (encrypted)", "BM_StoreDurableSecureWrite", "BM_BareSqliteUpsert");
+        r.PrintRatio("read seven level orders (2,226 entries)", "BM_StoreReadLevelOrders", "BM_BareSqliteReadLoop");
+        r.PrintRatio("write seven level orders in one scope", "BM_StoreWriteLevelOrders", "BM_BareSqliteWriteLevelOrders");
+        r.PrintFrameShare("read of the seven level orders", "BM_StoreReadLevelOrders");
+    });
 }

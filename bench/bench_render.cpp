@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -159,30 +161,12 @@ void BM_BareSdlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto engineFrame = reporter.perIteration.find("BM_EngineFrame");
-    const auto bareFrame = reporter.perIteration.find("BM_BareSdlFrame");
-    if (engineFrame != reporter.perIteration.end() && bareFrame != reporter.perIteration.end() && bareFrame->second > 0)
-        std::printf("engine frame / bare SDL2 frame: %.2f (%.3f ms vs %.3f ms; %d images, %d labels, 720x1280)\n",
-                    engineFrame->second / bareFrame->second, engineFrame->second * 1e3, bareFrame->second * 1e3,
-                    kImages, kLabels);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("engine frame (" + std::to_string(kImages) + " images, " + std::to_string(kLabels) +
+                         " labels, 720x1280) / bare SDL2 frame",
+                     "BM_EngineFrame", "BM_BareSdlFrame");
+    });
 }
