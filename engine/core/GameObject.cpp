@@ -122,6 +122,8 @@ std::size_t GameObject::runningTweens() const {
 }
 
 void GameObject::SetParent(GameObject* parent) {
+    if (!IsAlive()) throw DeadReferenceError("destroyed object \"" + name_ + "\" cannot be moved");
+    if (parent && !parent->IsAlive()) throw DeadReferenceError("cannot move \"" + name_ + "\" under a destroyed object");
     if (parent == parent_) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) throw std::invalid_argument("cannot parent \"" + name_ + "\" under its own descendant");

@@ -102,7 +102,9 @@ void ListView::Reload(float positionFactor) {
     float y = paddingTop;
     for (int i = 0; i < count; ++i) {
         float h = 0;
-        engine().Guard(this, "GetCellViewSize", [&] { h = std::max(0.0f, source_->GetCellViewSize(*this, i)); });
+        // A source that died in an earlier call gives no sizes.
+        if (ListViewDataSource* source = dataSource())
+            engine().Guard(this, "GetCellViewSize", [&] { h = std::max(0.0f, source->GetCellViewSize(*this, i)); });
         offsets_[static_cast<std::size_t>(i)] = y;
         heights_[static_cast<std::size_t>(i)] = h;
         y += h + (i + 1 < count ? spacing : 0);
@@ -158,9 +160,10 @@ void ListView::Layout() {
         if (row) Park(*row);
         it = active_.erase(it);
     }
-    ListViewDataSource* source = dataSource();
-    for (int i = first; source && i < last; ++i) {
+    for (int i = first; i < last; ++i) {
         if (active_.count(i)) continue;
+        ListViewDataSource* source = dataSource();
+        if (!source) break;
         ListRowView* row = nullptr;
         engine().Guard(this, "GetCellView", [&] { row = source->GetCellView(*this, i, i); });
         if (!row || !row->IsAlive()) continue;

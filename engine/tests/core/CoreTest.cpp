@@ -356,3 +356,21 @@ TEST(TransformTest, WorldPositionFollowsTheParentChainAndAnchors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReparentTest, ADestroyedObjectCannotBeMovedNorTakeChildren) {
+    Engine eng("/nonexistent");
+    GameObject& parent = eng.CreateObject("parent");
+    GameObject& child = eng.CreateObject("child", &parent);
+    GameObject& other = eng.CreateObject("other");
+    eng.Destroy(&parent);
+    // Moving the dead child out would leave a dead object in the scene for good.
+    EXPECT_THROW(child.SetParent(nullptr), DeadReferenceError);
+    EXPECT_THROW(other.SetParent(&parent), DeadReferenceError);
+    eng.Step(SecondsToTicks(1.0 / 60));
+    ASSERT_EQ(eng.sceneRoots().size(), 1u);
+    EXPECT_EQ(eng.sceneRoots().front().get(), &other);
+}
+
+}  // namespace

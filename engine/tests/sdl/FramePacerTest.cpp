@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "engine/sdl/FramePacer.h"
 
 namespace engine {
@@ -31,10 +29,10 @@ TEST(FramePacerTest, AFrameRightAfterTheLastWaitsOutThePeriod) {
     for (bool vsync : {false, true}) {
         FramePacer pacer;
         pacer.WaitForNextFrame(60, vsync);
-        const auto start = std::chrono::steady_clock::now();
         const Ticks delta = pacer.WaitForNextFrame(60, vsync);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15)) << vsync;
-        EXPECT_GE(delta, SecondsToTicks(0.015)) << vsync;
+        // Measured from the pacer's own last frame: a busy machine may pause the test between
+        // the calls, and under vsync a frame already 3/4 of a period late does not wait.
+        EXPECT_GE(delta, SecondsToTicks(vsync ? 0.75 / 60 : 0.015)) << vsync;
         EXPECT_LE(delta, SecondsToTicks(FramePacer::kMaxDeltaSeconds)) << vsync;
     }
 }

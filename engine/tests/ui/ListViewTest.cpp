@@ -21,8 +21,16 @@ class TestSource : public Script, public ListViewDataSource {
 public:
     int count = 317;
     int fills = 0;
-    int GetNumberOfCells(ListView&) override { return count; }
-    float GetCellViewSize(ListView&, int) override { return 55; }
+    int sizes = 0;
+    bool destroySelfOnCount = false;
+    int GetNumberOfCells(ListView&) override {
+        if (destroySelfOnCount) engine().Destroy(&gameObject());
+        return count;
+    }
+    float GetCellViewSize(ListView&, int) override {
+        ++sizes;
+        return 55;
+    }
     ListRowView* GetCellView(ListView& list, int dataIndex, int) override {
         auto* row = list.DequeueRow<TestRow>("Templates/Row");
         row->shown = dataIndex;
@@ -260,6 +268,16 @@ TEST_F(ListViewTest, AGoneDataSourceOrTemplateIsHandled) {
     Write("Templates/Plain.json", R"({"name":"Plain"})");
     EXPECT_EQ(list->DequeueRow("Templates/Plain"), nullptr);
     EXPECT_TRUE(log.Contains("has no row view"));
+}
+
+TEST_F(ListViewTest, ASourceThatDiesWhileCountingIsAskedNothingMore) {
+    Build();
+    source->destroySelfOnCount = true;
+    source->sizes = source->fills = 0;
+    list->Reload(0);
+    EXPECT_EQ(source->sizes, 0);
+    EXPECT_EQ(source->fills, 0);
+    EXPECT_TRUE(list->activeRows().empty());
 }
 
 }  // namespace
