@@ -128,25 +128,31 @@ void BM_StoreReadLevelOrders(benchmark::State& state) {
     state.counters["entries"] = kDays * (kLevels + 1);
 }
 
+// Writes the seven orders with the store's key layout through a prepared upsert, in one
+// bare transaction; `shift` varies the values from round to round.
+void BareWriteOrders(BareDb& bare, sqlite3_stmt* up, int shift) {
+    auto put = [&](const std::string& k, int v) {
+        sqlite3_bind_text(up, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(up, 2, v);
+        sqlite3_step(up);
+        sqlite3_reset(up);
+    };
+    sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int d = 0; d < kDays; ++d) {
+        const std::string key = "OrderDay" + std::to_string(d);
+        const auto order = Order(d + shift);
+        put(engine::PlainIntArray::LengthKey(key), kLevels);
+        for (int i = 0; i < kLevels; ++i) put(engine::PlainIntArray::ElementKey(key, i), order[i]);
+    }
+    sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 // The same 2,226 keys, built the same way, each read by one prepared lookup.
 void BM_BareSqliteReadLoop(benchmark::State& state) {
     TempDir dir;
     BareDb bare(dir.path);
     sqlite3_stmt* up = bare.Prepare(kUpsert);
-    sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int d = 0; d < kDays; ++d) {
-        const std::string key = "OrderDay" + std::to_string(d);
-        const auto order = Order(d);
-        auto put = [&](const std::string& k, int v) {
-            sqlite3_bind_text(up, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(up, 2, v);
-            sqlite3_step(up);
-            sqlite3_reset(up);
-        };
-        put(engine::PlainIntArray::LengthKey(key), kLevels);
-        for (int i = 0; i < kLevels; ++i) put(engine::PlainIntArray::ElementKey(key, i), order[i]);
-    }
-    sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+    BareWriteOrders(bare, up, 0);
     sqlite3_finalize(up);
 
     sqlite3_stmt* get = bare.Prepare("SELECT value FROM plain WHERE key = ?1");
@@ -190,20 +196,8 @@ void BM_BareSqliteWriteLevelOrders(benchmark::State& state) {
     sqlite3_stmt* up = bare.Prepare(kUpsert);
     int round = 0;
     for (auto _ : state) {
-        sqlite3_exec(bare.db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int d = 0; d < kDays; ++d) {
-            const std::string key = "OrderDay" + std::to_string(d);
-            const auto order = Order(d + ++round);
-            auto put = [&](const std::string& k, int v) {
-                sqlite3_bind_text(up, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(up, 2, v);
-                sqlite3_step(up);
-                sqlite3_reset(up);
-            };
-            put(engine::PlainIntArray::LengthKey(key), kLevels);
-            for (int i = 0; i < kLevels; ++i) put(engine::PlainIntArray::ElementKey(key, i), order[i]);
-        }
-        sqlite3_exec(bare.db, "COMMIT", nullptr, nullptr, nullptr);
+        // New values every round, as in the store's benchmark.
+        BareWriteOrders(bare, up, ++round);
     }
     sqlite3_finalize(up);
 }
