@@ -4,15 +4,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <utility>
 
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/headless/TempFolder.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -74,9 +73,6 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Journal().clear();
-        assets = fs::temp_directory_path() / ("velmora_core_" + std::to_string(::getpid()));
-        fs::create_directories(assets / "Scenes");
-        fs::create_directories(assets / "Templates");
         Write("Scenes/one.json", R"({"objects":[
             {"name":"Camera","tag":"MainCamera","components":[{"type":"Camera","orthographicSize":5}]},
             {"name":"A","components":[{"type":"Probe"}],"children":[
@@ -85,19 +81,16 @@ protected:
         Write("Scenes/two.json", R"({"objects":[{"name":"C","components":[{"type":"Probe"}]}]})");
         Write("Scenes/broken.json", R"({"objects":[{"name":"X","components":[{"type":"NoSuchThing"}]}]})");
         Write("Templates/tile.json", R"({"name":"gameLetter","children":[{"name":"letter"}]})");
-        eng = std::make_unique<Engine>(assets.string());
+        eng = std::make_unique<Engine>(assets.path().string());
         eng->settings().strict = true;
     }
-    void TearDown() override {
-        eng.reset();
-        fs::remove_all(assets);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(assets / rel) << text; }
+    void TearDown() override { eng.reset(); }
+    void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) eng->Step(kFrame);
     }
 
-    fs::path assets;
+    TempFolder assets{"velmora-core-"};
     std::unique_ptr<Engine> eng;
     MemoryLogSink log;
     ScopedLogSink logScope{log};
@@ -281,7 +274,6 @@ TEST_F(CoreTest, ApplicationPauseReachesEveryScript) {
 }
 
 TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
-    fs::create_directories(assets / "Materials");
     Write("Materials/broken.json", "{\"shader\":");
     Resources& r = eng->resources();
     struct Case {

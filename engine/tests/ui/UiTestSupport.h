@@ -3,16 +3,14 @@
 // units map one to one onto pixels (canvas point (x, y) is screen (360 + x, 640 + y)).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/headless/TempFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
@@ -21,7 +19,6 @@
 
 namespace uitest {
 
-namespace fs = std::filesystem;
 using namespace engine;
 
 inline const Ticks kFrame = SecondsToTicks(1.0 / 60);
@@ -47,23 +44,13 @@ inline std::string CanvasJson(const std::string& name, const std::string& canvas
 class UiWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        assets = fs::temp_directory_path() /
-                 ("velmora_ui_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::create_directories(assets / "Scenes");
-        fs::create_directories(assets / "Templates");
-        fs::create_directories(assets / "Sprites");
-        fs::create_directories(assets / "Materials");
         Write("Sprites/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
         Write("Materials/Tint.json", R"({"shader":"tinted","colors":{"_NewColor":"ff0000"}})");
-        eng = std::make_unique<Engine>(assets.string());
+        eng = std::make_unique<Engine>(assets.path().string());
         eng->settings().strict = true;
     }
-    void TearDown() override {
-        eng.reset();
-        fs::remove_all(assets);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(assets / rel) << text; }
+    void TearDown() override { eng.reset(); }
+    void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
 
     // Loads a scene of the camera plus the given objects (comma-separated JSON objects).
     void LoadObjects(const std::string& objects) {
@@ -107,7 +94,7 @@ protected:
         Frame();
     }
 
-    fs::path assets;
+    TempFolder assets{"velmora-ui-"};
     int scenes_ = 0;
     std::unique_ptr<Engine> eng;
     MemoryLogSink log;
