@@ -66,6 +66,7 @@ protected:
 
     // The platform on the fixture assets (scenes written before are seen; later ones too).
     engine::HeadlessPlatform& Start() {
+        platform.reset();  // one engine at a time
         engine::HeadlessOptions options = engine::HeadlessOptionsWithPrefs(assets.path().string());
         platform = std::make_unique<engine::HeadlessPlatform>(std::move(options));
         return *platform;
