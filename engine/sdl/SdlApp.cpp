@@ -125,12 +125,13 @@ bool SdlApp::RunFrame() {
     return !(events_->quitRequested() || engine_->quitRequested());
 }
 
-int SdlApp::Run() {
+int SdlApp::Run(const std::string& program) {
     while (RunFrame()) {
     }
     if (options_.screenshot) {
         std::string error;
         if (!SaveScreenshot(*options_.screenshot, &error)) {
+            if (!program.empty()) error = program + ": " + error;
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -198,7 +199,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         std::fprintf(stderr, "%s: cannot start the game: %s\n", program, e.what());
         return 1;
     }
-    return app.Run();
+    return app.Run(game.program);
 }
 
 }  // namespace engine
