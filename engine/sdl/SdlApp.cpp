@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -185,6 +186,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(assets, settings);
+        InstallUiModule(*engine);
         app.Attach(*engine);
         if (game.setUp) game.setUp(*engine, options);
         if (!game.firstScene.empty() &&

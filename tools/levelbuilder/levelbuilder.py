@@ -16,6 +16,7 @@ import random
 import re
 import subprocess
 import sys
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -85,6 +86,14 @@ def read_naughty(sources_dir, name):
     return {w.strip().upper() for w in words if " " not in w.strip()}
 
 
+def read_list(lang, name):
+    """Lines of a word list in its own encoding, as NFC."""
+    enc = lang.cfg["sources"].get("encoding", "utf-8")
+    with open(os.path.join(DICT_DIR, name), encoding=enc) as fh:
+        for line in fh:
+            yield unicodedata.normalize("NFC", line.rstrip("\n"))
+
+
 def normalise(lang, raw):
     """Returns the table form of a dictionary word, or None when the word is left out."""
     src = lang.cfg["sources"]
@@ -119,50 +128,42 @@ def load_pool(lang, sources_dir):
         # Capitalised words of these lists are proper nouns; a capitalised word of this
         # language that is one of them is most likely a name or a place too.
         for f in src["namesFrom"]:
-            with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                for line in fh:
-                    w = line.rstrip("\n")
-                    if w[:1].isupper() and w[1:].islower():
-                        names.add(w.upper())
+            for w in read_list(lang, f):
+                if w[:1].isupper() and w[1:].islower():
+                    names.add(w.upper())
     if src.get("rareNamesFromTier") is not None:
         # Big lists also hold names and abbreviations in lower case; the capitalised or
         # upper-case form in any list gives them away.
         for files in src["tiers"]:
             for f in files:
-                with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                    for line in fh:
-                        w = line.rstrip("\n")
-                        if w[:1].isupper():
-                            names.add(w.upper())
+                for w in read_list(lang, f):
+                    if w[:1].isupper():
+                        names.add(w.upper())
     if src.get("nounForms"):
         # A capitalised word with the plural or case forms of a noun is a noun, even when
         # another language uses it as a name (Mann, Frau, Stein).
         caps = set()
         for files in src["tiers"]:
             for f in files:
-                with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                    for line in fh:
-                        raw = line.rstrip("\n")
-                        w = normalise(lang, raw)
-                        if w and raw[:1].isupper():
-                            caps.add(w)
+                for raw in read_list(lang, f):
+                    w = normalise(lang, raw)
+                    if w and raw[:1].isupper():
+                        caps.add(w)
         forms = src["nounForms"]
         names = {w for w in names if not is_noun(w, caps, forms)}
     lo, hi = lang.profile["minLength"], lang.profile["maxLength"]
     tier_of = {}
     for tier, files in enumerate(src["tiers"]):
         for f in files:
-            with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                for line in fh:
-                    raw = line.rstrip("\n")
-                    word = normalise(lang, raw)
-                    if word is None or not (lo <= len(word) <= hi):
-                        continue
-                    if raw[:1].isupper() and word not in allow and (
-                            word in names or word in deny or
-                            any(word.endswith(e) and word[: -len(e)] in names | deny for e in src.get("nameEndings", []))):
-                        continue
-                    tier_of.setdefault(word, tier)
+            for raw in read_list(lang, f):
+                word = normalise(lang, raw)
+                if word is None or not (lo <= len(word) <= hi):
+                    continue
+                if raw[:1].isupper() and word not in allow and (
+                        word in names or word in deny or
+                        any(word.endswith(e) and word[: -len(e)] in names | deny for e in src.get("nameEndings", []))):
+                    continue
+                tier_of.setdefault(word, tier)
     common_tiers = src.get("commonTiers", 1)
     pool = {}
     rare_names = src.get("rareNamesFromTier")
@@ -229,6 +230,38 @@ def anagram_classes(lang, pool):
         members.sort()
         out[k] = members
     return out
+
+
+def complete_partly(lang, pool):
+    """Turns each partly given entry into a whole one: the given words at their places, the
+    rest of its letter class by commonness. Fails naming the index when the class is short."""
+    for p in lang.cfg.get("partly", []):
+        t, size = p["index"], p["size"]
+        given = dict((int(k), w) for k, w in p.get("at", {}).items())
+        if "last" in p:
+            given[size - 1] = p["last"]
+        among = list(p.get("among", []))
+        known = list(given.values()) + among
+        key = key_of(known[0])
+        if any(key_of(w) != key for w in known):
+            sys.exit(f"table index {t}: the given words are not anagrams of one another")
+        rest = sorted((s, w) for w, s in pool.items() if key_of(w) == key and w not in known)
+        fill = among + [w for _, w in rest]
+        words = [None] * size
+        for i, w in given.items():
+            words[i] = w
+        free = [i for i in range(size) if words[i] is None]
+        if len(fill) < len(free):
+            sys.exit(f"table index {t}: {len(known) + len(rest)} words of its letters, want {size}")
+        for i, w in zip(free, fill):
+            words[i] = w
+        lang.quoted[t] = words
+
+
+def drop_confined(lang, pool):
+    """Letters that the configuration confines to given entries leave every other word out."""
+    confined = set(lang.cfg["table"].get("confinedLetters", {}))
+    return {w: s for w, s in pool.items() if not confined & set(w)}
 
 
 # ---------------------------------------------------------------- plan
@@ -353,6 +386,7 @@ def solve_plan(lang, classes):
         if "wordCountRange" in vc:
             for K in set(vc["wordCountRange"]):
                 add([(i, 1) for i in vars_where(lambda rr, L, k: in_v(rr) and k == K)], 1, np.inf)
+    add_big_sets_shorter(lang, var, add)
     for K, n in table.get("entriesByWordCount", {}).items():
         add([(i, 1) for i in vars_where(lambda rr, L, k: k == int(K))], n, n)
     for L, n in table.get("wordsByLength", {}).items():
@@ -382,6 +416,28 @@ def solve_plan(lang, classes):
                 cells.append({"length": L, "words": k, "entries": n})
         plan.append({"run": r + 1, "cells": cells})
     return plan
+
+
+def add_big_sets_shorter(lang, var, add):
+    """Per value, entries of at least `bigSetsShorter` words are shorter on average than the rest.
+
+    With the value's word counts fixed, mean(big) < mean(small) is linear in the cells:
+    n_small * sum(big lengths) - n_big * sum(small lengths) <= -1."""
+    big = lang.cfg["table"].get("bigSetsShorter")
+    if not big:
+        return
+    runs = lang.profile["runs"]
+    for v, vc in lang.cfg["values"].items():
+        counts = {int(k): n for k, n in vc.get("wordCountCounts", {}).items()}
+        n_big = sum(n for k, n in counts.items() if k >= big)
+        n_small = sum(n for k, n in counts.items() if k < big)
+        if not n_big or not n_small:
+            continue
+        coeffs = []
+        for i, (r, L, k) in enumerate(var):
+            if runs[r]["value"] == int(v):
+                coeffs.append((i, L * n_small if k >= big else -L * n_big))
+        add(coeffs, -float("inf"), -1)
 
 
 # ---------------------------------------------------------------- build
@@ -794,6 +850,8 @@ def main():
     args = ap.parse_args()
     lang = Language(args.lang)
     pool, rank = load_pool(lang, args.sources)
+    complete_partly(lang, pool)
+    pool = drop_confined(lang, pool)
     classes = anagram_classes(lang, pool)
     plan_path = os.path.join(HERE, "plans", args.lang + ".json")
     if args.command == "plan":
