@@ -42,7 +42,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de", "no", "nl", "sv"}) {
+    for (const char* code : {"en", "de", "no", "nl", "sv", "ru"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -95,6 +95,10 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"most frequent length of a run", "sv", [](Language& l) { l.config["runs"][3]["modeLengths"] = {4}; }, "run 4: most frequent lengths"},
         {"series word count", "sv", [](Language& l) { l.config["groups"][0]["words"] = 2522; }, "the first series: words 2521"},
         {"distinct words", "sv", [](Language& l) { l.config["table"]["distinctWords"] = 5114; }, "5113 distinct words"},
+        {"the Latin E at 297", "ru", [](Language& l) { l.table[297] = {"\u0410\u041A\u0422E\u0420", "\u0422E\u0420\u041A\u0410"}; },
+         "table index 297: \"\u0410\u041A\u0422E\u0420\" holds a character outside the alphabet"},
+        {"a broken Е/Ё pair", "ru", [](Language& l) { std::swap(l.table[333][0], l.table[333][1]); }, "table index 333: not the words of table index 1203"},
+        {"Ё outside its entries", "ru", [](Language& l) { std::swap(l.table[46], l.table[45]); }, "table index 45: Ё outside its listed entries"},
         {"another entry with as many letters as the largest", "nl", [](Language& l) { l.table[1000] = l.table[1161]; },
          "table index 1000: as many letters as table index 1161"},
     };
