@@ -102,21 +102,25 @@ InterfaceTexts::Parsed InterfaceTexts::Parse(std::string_view json) {
     return parsed;
 }
 
+InterfaceTexts::Table InterfaceTexts::Build(std::string_view json, std::string_view code, const Table* fallback) {
+    Parsed parsed = Parse(json);
+    for (const std::string& problem : parsed.problems)
+        engine::Log::Error("Interface texts " + std::string(code) + ": " + problem);
+    // A gap shows the fallback's text, or at least the key, never nothing.
+    for (std::size_t i = 0; i < kKeyCount; ++i)
+        if (!parsed.present[i])
+            parsed.texts[i] = fallback && i < fallback->size() ? (*fallback)[i] : std::string(labelKeys[i]);
+    return std::move(parsed.texts);
+}
+
 const InterfaceTexts::Table& InterfaceTexts::Get(int languageIndex) {
     static std::array<std::unique_ptr<const Table>, kLanguageCount> tables;
     if (languageIndex < 0 || languageIndex >= kLanguageCount) languageIndex = kEnglish;
     auto& slot = tables[static_cast<std::size_t>(languageIndex)];
-    if (slot) return *slot;
-
-    Parsed parsed = Parse(Embedded(languageIndex));
-    const std::string code(languageCodes[static_cast<std::size_t>(languageIndex)]);
-    for (const std::string& problem : parsed.problems) engine::Log::Error("Interface texts " + code + ": " + problem);
-    for (std::size_t i = 0; i < kKeyCount; ++i) {
-        if (parsed.present[i]) continue;
-        // A gap shows the English text, or at least the key, never nothing.
+    if (!slot) {
         const Table* english = languageIndex == kEnglish ? nullptr : &Get(kEnglish);
-        parsed.texts[i] = english ? (*english)[i] : std::string(labelKeys[i]);
+        slot = std::make_unique<const Table>(
+            Build(Embedded(languageIndex), languageCodes[static_cast<std::size_t>(languageIndex)], english));
     }
-    slot = std::make_unique<const Table>(std::move(parsed.texts));
     return *slot;
 }

@@ -86,6 +86,10 @@ public:
     // Reads one language's file against the key list; the file's own key order does not count.
     static Parsed Parse(std::string_view json);
 
+    // A whole table from a file: each problem logged once with the language's code, each text
+    // the file lacks taken from `fallback`, else the key itself.
+    static Table Build(std::string_view json, std::string_view code, const Table* fallback);
+
     static const KeyMap& Keys();
     // The key's index, or -1 for a name that is not a label key.
     static int IndexOf(std::string_view key);

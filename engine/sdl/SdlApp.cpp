@@ -125,12 +125,13 @@ bool SdlApp::RunFrame() {
     return !(events_->quitRequested() || engine_->quitRequested());
 }
 
-int SdlApp::Run() {
+int SdlApp::Run(const std::string& program) {
     while (RunFrame()) {
     }
     if (options_.screenshot) {
         std::string error;
         if (!SaveScreenshot(*options_.screenshot, &error)) {
+            if (!program.empty()) error = program + ": " + error;
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -149,14 +150,16 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
 
 int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     const char* program = game.program.c_str();
-    const CommandLine::Result parsed = CommandLine::Parse(argc, argv);
+    CommandLine commandLine(game.program);
+    if (game.addOptions) game.addOptions(commandLine);
+    const CommandLine::Result parsed = commandLine.Read(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), CommandLine::Usage(game.program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), commandLine.Help().c_str());
         return 2;
     }
     const AppOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(CommandLine::Usage(game.program).c_str(), stdout);
+        std::fputs(commandLine.Help().c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -196,7 +199,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         std::fprintf(stderr, "%s: cannot start the game: %s\n", program, e.what());
         return 1;
     }
-    return app.Run();
+    return app.Run(game.program);
 }
 
 }  // namespace engine

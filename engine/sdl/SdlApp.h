@@ -27,6 +27,9 @@ struct GameDescription {
     std::string assetsDir;
     // Loaded at start when assets/Scenes/<name>.json exists.
     std::string firstScene;
+    // Adds the game's own options to the engine's, before the command line is read; their
+    // values are kept by the `Take` functions.
+    std::function<void(CommandLine&)> addOptions;
     // Runs once the engine exists, before the first scene: services, preference stores
     // (`options.dataDir`), systems. An exception here ends the run with its message.
     std::function<void(Engine&, const AppOptions&)> setUp;
@@ -54,8 +57,8 @@ public:
     // (window closed, the game quit, or the frame limit reached).
     bool RunFrame();
     // Frames until the run is over, then the screenshot if one was asked for. Returns the
-    // exit status (0, or 1 when the screenshot could not be written).
-    int Run();
+    // exit status (0, or 1 when the screenshot could not be written, said after `program: `).
+    int Run(const std::string& program = {});
 
     // Draws the engine's current state (without stepping it) and writes it as PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);

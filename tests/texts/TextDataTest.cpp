@@ -13,6 +13,7 @@
 #include "Scripts/Managers/LocalizationManager.h"
 #include "Scripts/Parameters/InterfaceTexts.h"
 #include "Scripts/Utils.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -108,6 +109,30 @@ TEST(TextDataTest, AFileIsCheckedAgainstTheKeyListNotItsOwnOrder) {
         ASSERT_EQ(parsed.problems.size(), 1u) << c.problem;
         EXPECT_NE(parsed.problems[0].find(c.problem), std::string::npos) << parsed.problems[0];
     }
+}
+
+TEST(TextDataTest, AGapInAFileShowsTheFallbackTextAndIsLoggedOnce) {
+    std::string json = "{";
+    for (std::string_view k : InterfaceTexts::labelKeys)
+        if (k != "pleaseWait" && k != "day2text") json += (json.size() > 1 ? "," : "") + ("\"" + std::string(k) + "\":\"x\"");
+    json += ",\"extra\":\"y\"}";
+    const InterfaceTexts::Table& english = InterfaceTexts::Get(kEnglish);
+    engine::MemoryLogSink log;
+    engine::ScopedLogSink scope(log);
+    const InterfaceTexts::Table withFallback = InterfaceTexts::Build(json, "xx", &english);
+    ASSERT_EQ(withFallback.size(), 43u);
+    EXPECT_EQ(withFallback[41], "Please wait...");
+    EXPECT_EQ(withFallback[2], "Tuesday");
+    EXPECT_EQ(withFallback[0], "x");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
+    EXPECT_TRUE(log.Contains("Interface texts xx: \"pleaseWait\" is missing"));
+    EXPECT_TRUE(log.Contains("Interface texts xx: \"extra\" is not a label key"));
+
+    const InterfaceTexts::Table unreadable = InterfaceTexts::Build("{", "yy", nullptr);
+    ASSERT_EQ(unreadable.size(), 43u);
+    EXPECT_EQ(unreadable[0], "LangLabel");
+    EXPECT_EQ(unreadable[42], "weHaveWords");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
 }
 
 TEST(TextDataTest, QuotedTextsAreStoredCodePointForCodePoint) {

@@ -8,34 +8,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <utf8.h>
+
 namespace levelvalidator {
 namespace {
 
 using nlohmann::json;
 
-// Code points of a UTF-8 text; ok turns false on a malformed sequence.
+// Code points of a UTF-8 text; ok turns false on a malformed sequence, which reads as U+FFFD.
 std::u32string Decode(std::string_view s, bool* ok = nullptr) {
-    std::u32string out;
-    if (ok) *ok = true;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-        char32_t cp = good ? (extra == 0 ? c : (c & (0x3F >> extra))) : 0;
-        for (int k = 1; good && k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            good = (d >> 6) == 2;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!good) {
-            if (ok) *ok = false;
-            return out;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
+    const bool valid = utf8::is_valid(s);
+    if (ok) *ok = valid;
+    return valid ? utf8::utf8to32(s) : utf8::utf8to32(utf8::replace_invalid(s));
 }
 
 std::u32string LetterKey(const std::string& word) {
@@ -113,16 +97,7 @@ void CheckGroup(const std::string& name, const Group& g, const json& t, std::vec
 
 std::string Utf8(char32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(cp, s);
     return s;
 }
 
@@ -218,7 +193,24 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-Validator::Validator(json profile, json language) : profile_(std::move(profile)), language_(std::move(language)) {}
+std::set<std::string> ParseWordList(std::string_view text) {
+    std::set<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        line.remove_prefix(first);
+        out.emplace(line.substr(0, line.find_first_of(" \t\r")));
+    }
+    return out;
+}
+
+Validator::Validator(json profile, json language, std::set<std::string> denied)
+    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)) {}
 
 Result Validator::Check(const Table& table) const {
     Result res;
@@ -378,6 +370,17 @@ Result Validator::Check(const Table& table) const {
         const Entry want = q.at("words").get<Entry>();
         if (t < 0 || t >= count || table[static_cast<std::size_t>(t)] != want)
             errors.push_back(At(t) + ": want " + Quote(want) + ", has " + (t >= 0 && t < count ? Quote(table[static_cast<std::size_t>(t)]) : "none"));
+    }
+
+    // Denied forms, by exact match only: a word that merely begins with one is fine.
+    if (!denied_.empty()) {
+        std::set<int> quoted;
+        for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
+        for (int t = 0; t < count; ++t) {
+            if (quoted.count(t)) continue;
+            for (const auto& w : table[static_cast<std::size_t>(t)])
+                if (denied_.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
+        }
     }
 
     for (const auto& c : lang.value("constraints", json::array())) {
