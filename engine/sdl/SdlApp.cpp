@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -124,12 +125,13 @@ bool SdlApp::RunFrame() {
     return !(events_->quitRequested() || engine_->quitRequested());
 }
 
-int SdlApp::Run() {
+int SdlApp::Run(const std::string& program) {
     while (RunFrame()) {
     }
     if (options_.screenshot) {
         std::string error;
         if (!SaveScreenshot(*options_.screenshot, &error)) {
+            if (!program.empty()) error = program + ": " + error;
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -187,6 +189,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(assets, settings);
+        InstallUiModule(*engine);
         app.Attach(*engine);
         if (game.setUp) game.setUp(*engine, options);
         if (!game.firstScene.empty() &&
@@ -196,7 +199,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         std::fprintf(stderr, "%s: cannot start the game: %s\n", program, e.what());
         return 1;
     }
-    return app.Run();
+    return app.Run(game.program);
 }
 
 }  // namespace engine

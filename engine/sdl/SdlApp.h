@@ -57,8 +57,8 @@ public:
     // (window closed, the game quit, or the frame limit reached).
     bool RunFrame();
     // Frames until the run is over, then the screenshot if one was asked for. Returns the
-    // exit status (0, or 1 when the screenshot could not be written).
-    int Run();
+    // exit status (0, or 1 when the screenshot could not be written, said after `program: `).
+    int Run(const std::string& program = {});
 
     // Draws the engine's current state (without stepping it) and writes it as PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);

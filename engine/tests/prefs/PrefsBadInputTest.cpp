@@ -59,6 +59,25 @@ void ExpectSecureAbsent(engine::SqlitePreferenceStores& stores) {
     EXPECT_THAT(stores.Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(99));
 }
 
+// After a salvage: each value is back exactly or absent, and an array is never back with holes.
+// Returns how many came back.
+int ExpectWholeOrAbsent(engine::SqlitePreferenceStores& stores) {
+    int back = 0;
+    auto check = [&](bool present, bool exact, const char* what) {
+        EXPECT_TRUE(!present || exact) << what << " came back changed";
+        back += present ? 1 : 0;
+    };
+    check(stores.Plain().HasKey("Lang"), stores.Plain().GetInt("Lang") == 3, "Lang");
+    check(stores.Plain().HasKey("AppVersion"), stores.Plain().GetString("AppVersion", "") == "1.0.0", "AppVersion");
+    const auto order = engine::PlainIntArray::Read(stores.Plain(), "OrderDay0");
+    check(!order.empty(), order == kOrder, "OrderDay0");
+    check(stores.Secure().HasKey("Clues"), stores.Secure().GetInt("Clues", 10) == 42, "Clues");
+    check(stores.Secure().HasKey("lastColor"), stores.Secure().GetString("lastColor") == "amber", "lastColor");
+    check(stores.Secure().HasKey("CurrentWords1012"),
+          stores.Secure().GetIntArray("CurrentWords1012", 1, 99) == std::vector<int>{50, 3, 0}, "CurrentWords1012");
+    return back;
+}
+
 void ExpectFresh(engine::SqlitePreferenceStores& stores) {
     EXPECT_FALSE(stores.Plain().HasKey("Lang"));
     EXPECT_EQ(stores.Plain().GetString("AppVersion", ""), "");
@@ -72,6 +91,7 @@ struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path& db)> damage;
     bool keepsBytes;  // the aside holds the damaged file's exact bytes
+    bool carries;     // readable values of the damaged file come back in the fresh one
 };
 
 // ctest lists the case by its name, not by its bytes.
@@ -92,9 +112,15 @@ TEST_P(DamagedDatabase, IsKeptAsideAndAFreshStoreStarts) {
         auto stores = OpenStores(dir.path());
         ASSERT_THAT(stores->Notices(), SizeIs(1));
         EXPECT_THAT(stores->Notices()[0], HasSubstr(db.string()));
+        EXPECT_THAT(stores->Notices()[0], ::testing::Not(HasSubstr("\n")));
         EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
         EXPECT_TRUE(stores->Persistent());
-        ExpectFresh(*stores);
+        if (GetParam().carries) {
+            EXPECT_GT(ExpectWholeOrAbsent(*stores), 0);
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("carried into a fresh save"));
+        } else {
+            ExpectFresh(*stores);
+        }
         stores->Plain().SetInt("Lang", 8);
         stores->Secure().SetInt("Clues", 5);
     }
@@ -102,6 +128,8 @@ TEST_P(DamagedDatabase, IsKeptAsideAndAFreshStoreStarts) {
     for (const auto& p : FilesStartingWith(dir.path(), "prefs.db.damaged-"))
         if (!p.string().ends_with("-wal") && !p.string().ends_with("-shm")) asides.push_back(p);
     ASSERT_THAT(asides, SizeIs(1));
+    for (const auto& p : FilesStartingWith(dir.path(), "prefs.db"))
+        if (p.string().ends_with("-wal")) EXPECT_GT(std::filesystem::file_size(p), 0u) << p;
     if (GetParam().keepsBytes) {
         EXPECT_TRUE(ReadFile(asides[0]) == damagedBytes) << "the aside differs from the damaged file";
     }
@@ -131,19 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 300; ++i) text += "this is not a database at all\n";
                        WriteFile(db, text);
                    },
-                   true},
-        DamageCase{"TruncatedToHalf", [](const auto& db) { Truncate(db, 0.5); }, true},
-        DamageCase{"TruncatedInsideHeader", [](const auto& db) { std::filesystem::resize_file(db, 60); }, true},
+                   true, false},
+        DamageCase{"TruncatedToHalf", [](const auto& db) { Truncate(db, 0.5); }, true, true},
+        DamageCase{"TruncatedInsideHeader", [](const auto& db) { std::filesystem::resize_file(db, 60); }, true, false},
         DamageCase{"PagesOverwritten",
-                   [](const auto& db) { Overwrite(db, 4096 + 8, std::string(3000, '\x5a')); }, true},
-        DamageCase{"HeaderOverwritten", [](const auto& db) { Overwrite(db, 0, std::string(16, 'X')); }, true},
+                   [](const auto& db) { Overwrite(db, 4096 + 8, std::string(3000, '\x5a')); }, true, true},
+        DamageCase{"HeaderOverwritten", [](const auto& db) { Overwrite(db, 0, std::string(16, 'X')); }, true, false},
         DamageCase{"Folder",
                    [](const auto& db) {
                        std::filesystem::remove(db);
                        std::filesystem::create_directory(db);
                        WriteFile(db / "inside", "x");
                    },
-                   false},
+                   false, false},
         DamageCase{"ForeignDatabase",
                    [](const auto& db) {
                        std::filesystem::remove(db);
@@ -151,13 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
                        raw.Exec("CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos "
                                 "VALUES(1, 'cat');");
                    },
-                   true},
+                   true, false},
         DamageCase{"NewerVersion",
                    [](const auto& db) {
                        RawDb raw(db);
                        raw.Exec("PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
                    },
-                   true}),
+                   true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void ExpectUnreadableFileKeptAside(const std::filesystem::path& dir) {
@@ -165,8 +193,9 @@ void ExpectUnreadableFileKeptAside(const std::filesystem::path& dir) {
     engine::ScopedLogSink scoped(sink);
     auto stores = OpenStores(dir);
     ASSERT_THAT(stores->Notices(), SizeIs(1));
-    EXPECT_THAT(stores->Notices()[0], HasSubstr("cannot be read"));
-    EXPECT_THAT(FilesStartingWith(dir, "prefs.db.damaged-"), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("could not be read"));
+    EXPECT_THAT(stores->Notices()[0], ::testing::Not(HasSubstr("damaged")));
+    EXPECT_THAT(FilesStartingWith(dir, "prefs.db.unreadable-"), SizeIs(1));
     EXPECT_TRUE(stores->Persistent());
     ExpectFresh(*stores);
 }
@@ -175,22 +204,7 @@ TEST(DamagedDatabaseFile, UnreadableFileIsKeptAside) {
     TempDir dir;
     Populate(dir.path());
     std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::none);
-    if (::geteuid() != 0) {
-        ExpectUnreadableFileKeptAside(dir.path());
-        return;
-    }
-    // Root reads any file, so the store runs in a child as an ordinary user; its failures print there.
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
-    EXPECT_EXIT(
-        {
-            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
-            ExpectUnreadableFileKeptAside(dir.path());
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    AsPlayer({dir.path()}, [&] { ExpectUnreadableFileKeptAside(dir.path()); });
 }
 
 // The damaged file's journal goes aside with it, so nothing of it is replayed into the fresh store.
@@ -315,9 +329,12 @@ TEST_P(DamagedKeyFile, RestoringTheKeyInPlaceRecovers) {
     WriteFile(keyPath, originalKey);
     std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     auto stores = OpenStores(dir.path());
-    EXPECT_THAT(stores->Notices(), SizeIs(1));  // the key differs from the last one used
+    // The key differs from the last one used, but what either key saved reads back.
+    EXPECT_THAT(stores->Notices(), IsEmpty());
+    EXPECT_TRUE(sink.Contains("either key"));
     ExpectKept(*stores);
     ExpectSecureKept(*stores);
+    EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
