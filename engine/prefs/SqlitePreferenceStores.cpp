@@ -421,13 +421,18 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
         return;
     }
     // A save the game creates is readable by the player only; SQLite gives its journal the same mode.
+    std::string createError;
     if (!Exists(dbPath)) {
         const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
+        else
+            createError = std::strerror(errno);
     }
     const bool existed = Exists(dbPath);
     std::string detail;
     OpenResult result = OpenAndLoad(detail, keyId, false);
+    if (!existed && !createError.empty()) detail = createError;
     if (result == OpenResult::Unavailable && std::filesystem::is_regular_file(dbPath)) {
         // A file that cannot be written (read-only disk) is still read, as it is.
         std::string readOnlyDetail;

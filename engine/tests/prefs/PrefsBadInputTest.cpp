@@ -814,4 +814,211 @@ INSTANTIATE_TEST_SUITE_P(
                                     "its journal", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- what a damaged save still holds ----
+
+std::vector<int> LongOrder(int seed) {
+    std::vector<int> order;
+    for (int i = 0; i < 317; ++i) order.push_back((seed * 37 + i * 11) % 2219);
+    return order;
+}
+
+// Two full level orders beside the usual values, so that one bad page hits one array only.
+void PopulateWithOrders(const std::filesystem::path& dir) {
+    Populate(dir);
+    auto stores = OpenStores(dir);
+    engine::PlainIntArray::Write(*stores, "OrderDay1", LongOrder(1));
+    engine::PlainIntArray::Write(*stores, "OrderDay2", LongOrder(2));
+}
+
+// Overwrites the leaf page that holds `text` (not an inner page that only names it).
+void DamageLeafHolding(const std::filesystem::path& db, const std::string& text) {
+    std::string content = ReadFile(db);
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + 1)) {
+        const std::size_t page = at / kPage * kPage;
+        if (page == 0 || content[page] != 0x0a) continue;
+        content.replace(page + 8, kPage - 8, std::string(kPage - 8, '\x5a'));
+        WriteFile(db, content);
+        return;
+    }
+    ADD_FAILURE() << "no leaf page holds " << text;
+}
+
+void SetHeader(const std::filesystem::path& db, const std::string& pragma) {
+    RawDb raw(db);
+    raw.Exec("PRAGMA journal_mode=DELETE; " + pragma);
+}
+
+struct SalvageCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& db)> damage;
+    bool carries;
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedSaveSalvage : public ::testing::TestWithParam<SalvageCase> {};
+
+TEST_P(DamagedSaveSalvage, CarriesWhatCanBeReadAndArraysOnlyWhole) {
+    TempDir dir;
+    PopulateWithOrders(dir.path());
+    GetParam().damage(dir / "prefs.db");
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        const std::string& notice = stores->Notices()[0];
+        EXPECT_THAT(notice, ::testing::Not(HasSubstr("\n")));
+        OnlyFile(dir.path(), "prefs.db.damaged-");
+        if (!GetParam().carries) {
+            EXPECT_THAT(notice, HasSubstr("starts with fresh settings and progress"));
+            ExpectFresh(*stores);
+            EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay1"), IsEmpty());
+            return;
+        }
+        EXPECT_THAT(notice, ::testing::ContainsRegex("is damaged \\([0-9]+ damaged pages?\\)"));
+        EXPECT_THAT(notice, HasSubstr("what could still be read was carried into a fresh save"));
+        // The array on the bad page is gone whole; the other one is back whole.
+        EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay1"), IsEmpty());
+        EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay2"),
+                    ::testing::ElementsAreArray(LongOrder(2)));
+        ExpectKept(*stores);
+        ExpectSecureKept(*stores);
+    }
+    // What was carried is saved in the fresh file.
+    auto again = OpenStores(dir.path());
+    EXPECT_THAT(again->Notices(), IsEmpty());
+    if (GetParam().carries) {
+        ExpectKept(*again);
+        ExpectSecureKept(*again);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedSaveSalvage,
+    ::testing::Values(
+        SalvageCase{"BadPageInsideAnArray",
+                    [](const auto& db) { DamageLeafHolding(db, "SavedArray:Int:OrderDay1200"); }, true},
+        SalvageCase{"OtherApplication",
+                    [](const auto& db) {
+                        SetHeader(db, "PRAGMA application_id=1;");
+                        DamageLeafHolding(db, "SavedArray:Int:OrderDay1200");
+                    },
+                    false},
+        SalvageCase{"NewerVersion",
+                    [](const auto& db) {
+                        SetHeader(db, "PRAGMA user_version=2;");
+                        DamageLeafHolding(db, "SavedArray:Int:OrderDay1200");
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- notices that say what happened ----
+
+// A damaged file the player cannot move or write: the notice names the damage.
+struct StuckCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& data)> make;
+    std::vector<std::string> words;
+    bool folderUnchanged;
+    const char* keyFile = "";  // below the data folder; empty: the default one
+};
+
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+
+class StuckSave : public ::testing::TestWithParam<StuckCase> {};
+
+std::vector<std::string> Listing(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(StuckSave, NoticeNamesTheDamageInOneTrueLine) {
+    TempDir dir;
+    const auto data = dir / "data";
+    std::filesystem::create_directory(data);
+    GetParam().make(data);
+    const auto before = Listing(data);
+    AsPlayer({dir.path()}, [&] {
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        auto stores = OpenStores(data, *GetParam().keyFile ? data / GetParam().keyFile : std::filesystem::path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        const std::string& notice = stores->Notices()[0];
+        for (const auto& word : GetParam().words) EXPECT_THAT(notice, HasSubstr(word));
+        for (const char* wrong : {"readonly database", "disk I/O error", "\n", "was replaced"})
+            EXPECT_THAT(notice, ::testing::Not(HasSubstr(wrong)));
+        EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
+        EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
+    });
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all);
+    if (GetParam().folderUnchanged) EXPECT_EQ(Listing(data), before);
+}
+
+void DamagedSave(const std::filesystem::path& data) {
+    PopulateWithOrders(data);
+    DamageLeafHolding(data / "prefs.db", "SavedArray:Int:OrderDay1200");
+}
+
+void ReadOnly(const std::filesystem::path& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StuckSave,
+    ::testing::Values(
+        StuckCase{"DamagedSaveInReadOnlyFolder",
+                  [](const auto& data) {
+                      DamagedSave(data);
+                      ReadOnly(data);
+                  },
+                  {"is damaged (", "damaged page", "could not be moved aside", "it is left as it is",
+                   "what could still be read is used for this run"},
+                  true},
+        StuckCase{"ReadOnlyDamagedSave",
+                  [](const auto& data) {
+                      DamagedSave(data);
+                      std::filesystem::permissions(data / "prefs.db", std::filesystem::perms::owner_read);
+                  },
+                  {"is damaged (", "damaged page", "kept whole as", "carried into a fresh save"},
+                  false},
+        StuckCase{"NoSaveInReadOnlyFolder", [](const auto& data) { ReadOnly(data); },
+                  {"cannot be created (Permission denied)", "last only until the game closes"}, true},
+        StuckCase{"KeyFileThatCannotBeMovedAside",
+                  [](const auto& data) {
+                      Populate(data);
+                      // The key beside the save, in a folder of its own that the player cannot change.
+                      std::filesystem::create_directory(data / "keys");
+                      std::filesystem::rename(data / "prefs.key", data / "keys" / "prefs.key");
+                      std::filesystem::resize_file(data / "keys" / "prefs.key", 20);
+                      ReadOnly(data / "keys");
+                  },
+                  {"is damaged (wrong size) and could not be moved aside (Permission denied)",
+                   "it is left as it is", "lasts only until the game closes"},
+                  false, "keys/prefs.key"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- new files are private ----
+
+TEST(SaveFileMode, NewSaveIsTheOwnersOnlyAndAnOldOneKeepsItsMode) {
+    TempDir dir;
+    {
+        auto stores = OpenStores(dir.path());
+        stores->Plain().SetInt("Lang", 1);
+        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u);
+        EXPECT_EQ(Mode(dir / "prefs.db-wal"), 0600u);
+    }
+    std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_read);
+    auto stores = OpenStores(dir.path());
+    stores->Plain().SetInt("Lang", 2);
+    EXPECT_EQ(Mode(dir / "prefs.db"), 0640u);
+}
+
 }  // namespace
