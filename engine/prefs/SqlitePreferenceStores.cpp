@@ -1061,6 +1061,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
     const bool canWrite = db_ != nullptr && writable;
     PrefsKeyFile::ReadResult key = PrefsKeyFile::Read(keyPath);
     auto values = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " encrypted value" : " encrypted values"); };
+    auto readAsAbsent = [](std::size_t n) { return n == 1 ? " reads as absent" : " read as absent"; };
 
     if (key.state == PrefsKeyFile::State::Loaded) {
         cipher_ = std::make_unique<PrefsCipher>(key.secret);
@@ -1084,11 +1085,12 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
             } else if (lost > 0) {
                 const auto copy = canWrite ? CopyDatabaseAside("otherkey") : std::nullopt;
                 Notice("Preferences: the key file " + keyPath.string() + " is not the one that saved " + values(lost) +
-                       " in " + dbPath.string() + " (such as clues and progress), so they read as absent; the other "
-                       "settings are kept." +
+                       " in " + dbPath.string() + " (such as clues and progress), so " + (lost == 1 ? "it" : "they") +
+                       readAsAbsent(lost) + "; the other settings are kept." +
                        (copy ? " A copy of the database was kept as " + copy->string() + "." : std::string()) +
-                       " Putting the key file that saved them back as " + keyPath.string() +
-                       " recovers them, and what is saved from now on stays readable.");
+                       " Putting the key file that saved " + (lost == 1 ? "it" : "them") + " back as " +
+                       keyPath.string() + " recovers " + (lost == 1 ? "it" : "them") +
+                       ", and what is saved from now on stays readable.");
             }
         }
         WriteKeyId();
@@ -1107,7 +1109,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                                     ? " could not be read (" + key.detail + "); it is left untouched"
                                     : " is not a key file of this game (" + key.detail + "); it is left untouched";
         Notice("Preferences: the named key file " + keyPath.string() + why +
-               (lost > 0 ? ", " + values(lost) + " saved before read as absent," : std::string(",")) +
+               (lost > 0 ? ", " + values(lost) + " saved before" + readAsAbsent(lost) + "," : std::string(",")) +
                " and this session's encrypted progress lasts only until the game closes." +
                (key.state == PrefsKeyFile::State::Unreadable ? " Let your account read it, or name another file."
                                                              : " Name the game's key file, or a new file."));
@@ -1142,7 +1144,8 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
     if (canWrite && !keyFree) {
         Notice("Preferences: the key file " + keyPath.string() + " " + what + " and could not be moved aside (" +
                moveError + "); it is left as it is" +
-               (lost > 0 ? ", " + values(lost) + " saved in " + dbPath.string() + " read as absent," : std::string(",")) +
+               (lost > 0 ? ", " + values(lost) + " saved in " + dbPath.string() + readAsAbsent(lost) + ","
+                          : std::string(",")) +
                " and encrypted progress lasts only until the game closes.");
         return;
     }
@@ -1150,7 +1153,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         const auto copy = canWrite ? CopyDatabaseAside("keyless") : std::nullopt;
         std::string message = "Preferences: the key file " + keyPath.string() + " " + what + ", so the " +
                               values(lost) + " saved in " + dbPath.string() +
-                              " (such as clues and progress) read as absent; the other settings are kept.";
+                              " (such as clues and progress)" + readAsAbsent(lost) + "; the other settings are kept.";
         if (copy) message += " A copy of the database was kept as " + copy->string() + ".";
         if (keptKey && unreadable)
             message += " The key file is kept whole as " + keyAside.string() +
