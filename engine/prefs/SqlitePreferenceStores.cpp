@@ -294,6 +294,7 @@ private:
     OpenResult OpenAndLoad(std::string& detail, std::optional<std::string>& keyId, bool readOnly);
     void OpenDatabase();
     bool SetEmptyFileAside();
+    std::string CreatePrivateFile();
     void SetAside(OpenResult result, const std::string& detail, std::optional<std::string>& keyId);
     bool ReadSalvage(const std::filesystem::path& file, Salvage& salvage);
     void ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId);
@@ -420,15 +421,7 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
         SetUpKey(keyId);
         return;
     }
-    // A save the game creates is readable by the player only; SQLite gives its journal the same mode.
-    std::string createError;
-    if (!Exists(dbPath)) {
-        const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            ::close(fd);
-        else
-            createError = std::strerror(errno);
-    }
+    const std::string createError = CreatePrivateFile();
     const bool existed = Exists(dbPath);
     std::string detail;
     OpenResult result = OpenAndLoad(detail, keyId, false);
@@ -459,6 +452,16 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
                    "); settings and progress last only until the game closes.");
     }
     SetUpKey(keyId);
+}
+
+// A save the game creates is readable by the player only; SQLite gives its journal the same mode.
+// Returns why it could not be made, if it could not.
+std::string SqlitePreferenceStores::Impl::CreatePrivateFile() {
+    if (Exists(dbPath)) return {};
+    const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 // A 0-byte save beside signs of earlier progress (its key file, a journal) is kept aside before
@@ -505,7 +508,7 @@ void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string
         SetUpKey(keyId);
         return;
     }
-    std::string fresh;
+    std::string fresh = CreatePrivateFile();
     std::optional<std::string> freshKeyId;
     const OpenResult reopened = OpenAndLoad(fresh, freshKeyId, false);
     keyId = freshKeyId;
@@ -516,14 +519,19 @@ void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string
         Notice("Preferences: " + what + "; it is kept whole as " + aside.string() +
                ", and the game starts with fresh settings and progress. To get it back, let your account read it "
                "(chown or chmod it) and give it its old name " + dbPath.filename().string() + ".");
-    else if (salvaged)
-        Notice("Preferences: the saved file " + dbPath.string() + " is damaged (" +
-               (!checkSummary_.empty()  ? checkSummary_
-                : !salvage.damage.empty() ? salvage.damage
-                                          : std::to_string(salvage.failedReads) +
-                                                (salvage.failedReads == 1 ? " read failed" : " reads failed")) +
-               "). It was kept whole as " + aside.string() +
+    else if (salvaged) {
+        // The damage by what the check found, else by the reads that failed.
+        const std::string damage = !checkSummary_.empty()     ? checkSummary_
+                                   : !salvage.damage.empty()  ? salvage.damage
+                                   : salvage.failedReads > 0 ? std::to_string(salvage.failedReads) +
+                                                                   (salvage.failedReads == 1 ? " read failed"
+                                                                                             : " reads failed")
+                                                             : std::string();
+        Notice("Preferences: " + (damage.empty() ? what : "the saved file " + dbPath.string() + " is damaged (" +
+                                                              damage + ")") +
+               ". It was kept whole as " + aside.string() +
                ", and what could still be read was carried into a fresh save.");
+    }
     else
         Notice("Preferences: " + what + ". It was kept as " + aside.string() +
                " and the game starts with fresh settings and progress.");

@@ -871,6 +871,7 @@ TEST_P(DamagedSaveSalvage, CarriesWhatCanBeReadAndArraysOnlyWhole) {
         const std::string& notice = stores->Notices()[0];
         EXPECT_THAT(notice, ::testing::Not(HasSubstr("\n")));
         OnlyFile(dir.path(), "prefs.db.damaged-");
+        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u) << "the fresh save is not private";
         if (!GetParam().carries) {
             EXPECT_THAT(notice, HasSubstr("starts with fresh settings and progress"));
             ExpectFresh(*stores);
