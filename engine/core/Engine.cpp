@@ -7,7 +7,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -20,7 +19,6 @@ Engine::Engine(std::string assetsRoot, EngineSettings settings)
     previousCurrent_ = g_current;
     g_current = this;
     components_->Register<Camera>("Camera");
-    InstallUiModule(*this);
 }
 
 Engine::~Engine() {

@@ -103,6 +103,11 @@ std::shared_ptr<const nlohmann::json> Resources::LoadScene(std::string_view name
     return scene;
 }
 
+bool Resources::HasScene(std::string_view name) const {
+    if (auto it = scenes_.find(name); it != scenes_.end()) return it->second != nullptr;
+    return !Resolve("Scenes/" + std::string(name), {".json"}).empty();
+}
+
 namespace {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

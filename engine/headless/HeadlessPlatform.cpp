@@ -10,6 +10,7 @@
 #include "engine/services/LocalAppEvents.h"
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/services/TempDesktopFiles.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -84,6 +85,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
     engine_ = std::make_unique<Engine>(options_.assetsRoot, settings);
+    InstallUiModule(*engine_);
     engine_->SetServices(&services_);
     engine_->input().SetKeyboardPresent(options_.keyboardPresent);
     driver_ = std::make_unique<ScenarioDriver>(*engine_, kFrameTicks);

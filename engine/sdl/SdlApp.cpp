@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -149,14 +150,16 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
 
 int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     const char* program = game.program.c_str();
-    const CommandLine::Result parsed = CommandLine::Parse(argc, argv);
+    CommandLine commandLine(game.program);
+    if (game.addOptions) game.addOptions(commandLine);
+    const CommandLine::Result parsed = commandLine.Read(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), CommandLine::Usage(game.program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), commandLine.Help().c_str());
         return 2;
     }
     const AppOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(CommandLine::Usage(game.program).c_str(), stdout);
+        std::fputs(commandLine.Help().c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -186,6 +189,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(assets, settings);
+        InstallUiModule(*engine);
         app.Attach(*engine);
         if (game.setUp) game.setUp(*engine, options);
         if (!game.firstScene.empty() &&

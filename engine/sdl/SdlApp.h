@@ -27,6 +27,9 @@ struct GameDescription {
     std::string assetsDir;
     // Loaded at start when assets/Scenes/<name>.json exists.
     std::string firstScene;
+    // Adds the game's own options to the engine's, before the command line is read; their
+    // values are kept by the `Take` functions.
+    std::function<void(CommandLine&)> addOptions;
     // Runs once the engine exists, before the first scene: services, preference stores
     // (`options.dataDir`), systems. An exception here ends the run with its message.
     std::function<void(Engine&, const AppOptions&)> setUp;

@@ -1,40 +1,25 @@
 #include "tools/levelvalidator/LevelValidator.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include <utf8.h>
+
 namespace levelvalidator {
 namespace {
 
 using nlohmann::json;
 
-// Code points of a UTF-8 text; ok turns false on a malformed sequence.
+// Code points of a UTF-8 text; ok turns false on a malformed sequence, which reads as U+FFFD.
 std::u32string Decode(std::string_view s, bool* ok = nullptr) {
-    std::u32string out;
-    if (ok) *ok = true;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-        char32_t cp = good ? (extra == 0 ? c : (c & (0x3F >> extra))) : 0;
-        for (int k = 1; good && k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            good = (d >> 6) == 2;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!good) {
-            if (ok) *ok = false;
-            return out;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
+    const bool valid = utf8::is_valid(s);
+    if (ok) *ok = valid;
+    return valid ? utf8::utf8to32(s) : utf8::utf8to32(utf8::replace_invalid(s));
 }
 
 std::u32string LetterKey(const std::string& word) {
@@ -112,17 +97,61 @@ void CheckGroup(const std::string& name, const Group& g, const json& t, std::vec
 
 std::string Utf8(char32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(cp, s);
     return s;
+}
+
+// Letters that stand only in the listed entries.
+void CheckConfinedLetters(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("confinedLetters")) return;
+    for (const auto& [letter, where] : figures["confinedLetters"].items()) {
+        const char32_t c = Decode(letter).at(0);
+        const auto allowed = where.get<std::set<int>>();
+        for (std::size_t t = 0; t < table.size(); ++t)
+            for (const auto& w : table[t])
+                if (Decode(w).find(c) != std::u32string::npos && !allowed.count(static_cast<int>(t)))
+                    errors.push_back(At(static_cast<int>(t)) + ": \"" + w + "\" holds " + letter + ", which stands only at " + where.dump());
+    }
+}
+
+// Entries given in part: words at their places, a last word, words anywhere, and the size.
+void CheckPartly(const Table& table, const json& lang, std::vector<std::string>& errors) {
+    for (const auto& p : lang.value("partly", json::array())) {
+        const int t = p.at("index");
+        if (t < 0 || t >= static_cast<int>(table.size())) continue;
+        const Entry& e = table[static_cast<std::size_t>(t)];
+        auto fail = [&](const std::string& what) { errors.push_back(At(t) + ": " + what + ", has " + Quote(e)); };
+        if (p.contains("size") && static_cast<int>(e.size()) != p["size"].get<int>())
+            fail("want " + std::to_string(p["size"].get<int>()) + " words");
+        const json at = p.value("at", json::object());
+        for (const auto& [place, word] : at.items()) {
+            const auto i = static_cast<std::size_t>(std::stoi(place));
+            if (i >= e.size() || e[i] != word.get<std::string>()) fail("want \"" + word.get<std::string>() + "\" as word " + place);
+        }
+        if (p.contains("last") && (e.empty() || e.back() != p["last"].get<std::string>()))
+            fail("want \"" + p["last"].get<std::string>() + "\" last");
+        for (const auto& word : p.value("among", json::array()))
+            if (std::find(e.begin(), e.end(), word.get<std::string>()) == e.end())
+                fail("want \"" + word.get<std::string>() + "\" among its words");
+    }
+}
+
+// Per value, entries of at least `bigSetsShorter` words have shorter words on average than the others.
+void CheckBigSetsShorter(const Table& table, const std::vector<int>& value, const std::vector<int>& lengths,
+                         const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("bigSetsShorter")) return;
+    const std::size_t big = figures["bigSetsShorter"].get<std::size_t>();
+    std::map<int, std::array<long, 4>> sums;  // value -> big length sum, big entries, small sum, small entries
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        auto& s = sums[value[t]];
+        const int side = table[t].size() >= big ? 0 : 2;
+        s[static_cast<std::size_t>(side)] += lengths[t];
+        s[static_cast<std::size_t>(side + 1)] += 1;
+    }
+    for (const auto& [v, s] : sums)
+        if (s[1] && s[3] && s[0] * s[3] >= s[2] * s[1])
+            errors.push_back("value " + std::to_string(v) + ": entries of " + std::to_string(big) +
+                             " or more words are not shorter on average than the others");
 }
 
 }  // namespace
@@ -164,7 +193,24 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-Validator::Validator(json profile, json language) : profile_(std::move(profile)), language_(std::move(language)) {}
+std::set<std::string> ParseWordList(std::string_view text) {
+    std::set<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        line.remove_prefix(first);
+        out.emplace(line.substr(0, line.find_first_of(" \t\r")));
+    }
+    return out;
+}
+
+Validator::Validator(json profile, json language, std::set<std::string> denied)
+    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)) {}
 
 Result Validator::Check(const Table& table) const {
     Result res;
@@ -326,6 +372,17 @@ Result Validator::Check(const Table& table) const {
             errors.push_back(At(t) + ": want " + Quote(want) + ", has " + (t >= 0 && t < count ? Quote(table[static_cast<std::size_t>(t)]) : "none"));
     }
 
+    // Denied forms, by exact match only: a word that merely begins with one is fine.
+    if (!denied_.empty()) {
+        std::set<int> quoted;
+        for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
+        for (int t = 0; t < count; ++t) {
+            if (quoted.count(t)) continue;
+            for (const auto& w : table[static_cast<std::size_t>(t)])
+                if (denied_.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
+        }
+    }
+
     for (const auto& c : lang.value("constraints", json::array())) {
         std::vector<int> idx;
         if (c.contains("indexes"))
@@ -346,6 +403,10 @@ Result Validator::Check(const Table& table) const {
                         if (extra.count(ch)) errors.push_back(At(t) + ": \"" + w + "\" before the first letter beyond A to Z");
         }
     }
+
+    CheckConfinedLetters(table, figures, errors);
+    CheckPartly(table, lang, errors);
+    CheckBigSetsShorter(table, value, lengths, figures, errors);
 
     // Statistics, not targets.
     long total = 0;

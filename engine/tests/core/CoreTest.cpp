@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <utility>
 
@@ -294,6 +296,38 @@ TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.what << ": once";
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
     }
+}
+
+TEST_F(CoreTest, SceneNamesAreCheckedWithoutLoadingOrLogging) {
+    Write("Scenes/damaged.json", "{\"objects\":");
+    eng->LoadSceneNow("one");
+    struct Case {
+        const char* name;
+        bool present;
+    } cases[] = {{"one", true}, {"two", true}, {"nope", false}, {"", false}, {"../Scenes/one", false}, {"ONE", false}};
+    log.Clear();
+    for (const auto& c : cases) EXPECT_EQ(eng->resources().HasScene(c.name), c.present) << c.name;
+    EXPECT_EQ(log.Lines().size(), 0u);
+    // A file that was read and found damaged is no scene.
+    eng->resources().LoadScene("damaged");
+    EXPECT_FALSE(eng->resources().HasScene("damaged"));
+}
+
+TEST_F(CoreTest, TheCoreKnowsNothingOfTheUiUntilABuilderInstallsIt) {
+    Write("Scenes/ui.json", R"({"objects":[{"name":"C","components":[{"type":"Canvas"}]}]})");
+    eng->LoadSceneNow("ui");
+    EXPECT_TRUE(log.Contains("Unknown component type \"Canvas\""));
+
+    // Nor do its sources name the UI module.
+    const std::filesystem::path core = std::filesystem::path(__FILE__).parent_path() / "../../core";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(core)) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("engine/ui/"), std::string::npos) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 10);
 }
 
 TEST_F(CoreTest, TheCameraMapsScreenPointsToWorldPointsAndBack) {

@@ -38,6 +38,8 @@ TEST(CommandLineTest, ParsesGoodOptions) {
     EXPECT_FALSE(r.options.help);
 
     EXPECT_TRUE(CommandLine::Parse({"-h"}).options.help);
+    EXPECT_TRUE(CommandLine::Parse({"--offscreen", "--frames", "2", "--frames", "5"}).ok());
+    EXPECT_EQ(CommandLine::Parse({"--frames", "2", "--frames", "5"}).options.frames, 5);
     EXPECT_TRUE(CommandLine::Parse({"--version"}).options.version);
     const auto none = CommandLine::Parse(std::vector<std::string>{});
     EXPECT_TRUE(none.ok());
@@ -69,6 +71,55 @@ TEST(CommandLineTest, RejectsBadOptionsWithAReason) {
         EXPECT_FALSE(r.ok()) << c.args.front();
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
     }
+}
+
+// A game's own options sit beside the engine's: read the same way, listed in the help in
+// the order added, in the same columns, and named in their errors.
+TEST(CommandLineTest, AGameAddsItsOwnOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // "" when good
+        std::string scene;
+        bool cheat;
+    };
+    const Case cases[] = {
+        {{"--scene", "menu", "--offscreen"}, "", "menu", false},
+        {{"--scene=game", "--cheat"}, "", "game", true},
+        {{"--scene", "a", "--scene", "b"}, "", "b", false},
+        {{"--scene"}, "option --scene needs a value", "", false},
+        {{"--scene="}, "option --scene needs a scene name", "", false},
+        {{"--scene", "no/such"}, "option --scene needs a scene name, not \"no/such\"", "", false},
+        {{"--cheat=true"}, "option --cheat takes no value", "", false},
+        {{"--offscreen=1"}, "option --offscreen takes no value", "", false},
+        {{"--scenery"}, "unknown option --scenery", "", false},
+    };
+    for (const Case& c : cases) {
+        CommandLine line("velmora-cup");
+        std::string scene;
+        bool cheat = false;
+        line.AddValue("--scene", "NAME", "open NAME first", [&scene](const std::string& v) -> std::string {
+            if (v.empty()) return "needs a scene name";
+            if (v.find('/') != std::string::npos) return "needs a scene name, not \"" + v + "\"";
+            scene = v;
+            return "";
+        });
+        line.AddFlag("--cheat", "a developer flag", cheat);
+        const auto r = line.Read(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args.front();
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(scene, c.scene);
+        EXPECT_EQ(cheat, c.cheat);
+    }
+
+    CommandLine line("velmora-cup");
+    bool flag = false;
+    line.AddFlag("--cheat", "a developer flag", flag);
+    line.AddValue("--scene", "NAME", "open NAME first", [](const std::string&) { return std::string(); });
+    const std::string help = line.Help();
+    EXPECT_EQ(help.rfind(CommandLine::Usage("velmora-cup"), 0), 0u) << help;
+    EXPECT_EQ(help.substr(CommandLine::Usage("velmora-cup").size()),
+              "      --cheat        a developer flag\n"
+              "      --scene NAME   open NAME first\n");
 }
 
 struct Outcome {

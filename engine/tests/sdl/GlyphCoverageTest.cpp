@@ -94,6 +94,14 @@ TEST_F(GlyphCoverageTest, EveryCharacterOfTheGameTextsHasAGlyph) {
             if (entry.is_regular_file() && entry.path().filename().string().rfind("Localization", 0) == 0)
                 files.push_back(entry.path());
     if (files.empty()) GTEST_SKIP() << "no level tables or interface texts yet";
+    // The interface texts: one file for each of the ten languages.
+    if (fs::is_directory(root / "data/texts", ec)) {
+        std::set<std::string> texts;
+        for (const fs::path& file : files)
+            if (file.parent_path() == root / "data/texts") texts.insert(file.filename().string());
+        EXPECT_EQ(texts, (std::set<std::string>{"de.json", "en.json", "es.json", "fr.json", "it.json", "sv.json",
+                                                "pt.json", "ru.json", "nl.json", "no.json"}));
+    }
 
     std::map<char32_t, std::string> missing;  // character -> first file that uses it
     std::size_t checked = 0;

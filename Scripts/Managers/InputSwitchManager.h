@@ -1,0 +1,70 @@
+#pragma once
+// The persistent manager of touch input: the input gate, and the meaning of every touch chosen
+// by the exact name of the touched object from one routing table.
+
+#include <functional>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Script.h"
+
+namespace engine {
+class GameObject;
+}
+
+class InputSwitchManager : public engine::Script {
+    ENGINE_SCRIPT(InputSwitchManager)
+public:
+    // What a row of the routing table does with a touch on its object.
+    using TouchAction = void (InputSwitchManager::*)(engine::GameObject& go, engine::Vec2 pos);
+    struct Route {
+        std::string_view name;  // exact, case-sensitive object name
+        TouchAction down = nullptr;
+        TouchAction pressing = nullptr;
+        TouchAction up = nullptr;
+    };
+    // The row for an object name; null when the name is not routed.
+    static const Route* FindRoute(std::string_view name);
+
+    // The stored instance, else the first object carrying the class, else a new
+    // "InputSwitchManager"; Init runs on every access and acts once.
+    static InputSwitchManager& Instance();
+
+    void Init();
+    void CallMeMaybe() {}
+    void Start() override;
+
+    void Authorize() { _controlAuthorized = true; }
+    void Unauthorize() { _controlAuthorized = false; }
+
+    // A touch began, moved or ended on `go` at screen position `pos` (pixels).
+    void InputDown(engine::GameObject& go, engine::Vec2 pos);
+    void InputPressing(engine::GameObject& go, engine::Vec2 pos);
+    void InputUp(engine::GameObject& go, engine::Vec2 pos);
+
+    // The input gate: touches are acted on only while it is open.
+    bool _controlAuthorized = true;
+
+private:
+    static inline engine::Ref<InputSwitchManager> _instance;
+    bool init = false;
+
+public:
+    // The selection state that links a touch-down on a row with the touch-up completing a tap.
+    engine::Vec2 _pointerPos{};
+    int _levelIndex = 0;
+    bool _levelLocked = false;
+    bool _levelSelected = false;
+    bool _langSelected = false;
+    int _idLang = 0;
+
+    // For tests: told of every call of the three touch operations (`routed` false), and of
+    // those that pass the gate and reach the routing table (`routed` true).
+    enum class TouchCall { Down, Pressing, Up };
+    std::function<void(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed)> touchHook;
+
+private:
+    void Dispatch(TouchCall call, engine::GameObject& go, engine::Vec2 pos);
+    void Notify(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed);
+};
