@@ -12,6 +12,9 @@
 #include "Scripts/Managers/ScenesManager.h"
 #include "Scripts/Managers/TouchAnimManager.h"
 #include "Scripts/Parameters/GameSettings.h"
+#include "Scripts/Social/Contact.h"
+#include "Scripts/Social/GoVelmora.h"
+#include "Scripts/Social/Rate.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/core/Input.h"
 #include "engine/services/Services.h"
@@ -45,11 +48,15 @@ const std::vector<Route>& RoutingTable() {
         // The popup window.
         {"settings", &M::SettingsTouched},
         {"buttonLang", &M::LangPanelTouched},
+        {"buttonRate", &M::RateTouched},
+        {"buttonRateGreen", &M::RateGreenTouched},
         {"buttonRateBisGreen", &M::RateBisGreenTouched},
         {"buttonRateGrey", &M::PopupCloseTouched},
         {"buttonRateBisGrey", &M::PopupCloseTouched},
         {"PopupBackground", &M::PopupCloseTouched},
         {"panelPopupCloseDetect", &M::PopupCloseTouched},
+        {"buttonContact", &M::ContactTouched},
+        {"buttonGoVelmoraOrange", &M::GoVelmoraTouched},
         {"buttonRestore", &M::RestoreTouched},
     };
     return rows;
@@ -189,9 +196,20 @@ void InputSwitchManager::LangPanelTouched(engine::GameObject&, engine::Vec2) {
     PopupManager::Instance().SetPanel(PopupPanelId::Lang);
 }
 
+void InputSwitchManager::RateTouched(engine::GameObject&, engine::Vec2) { Rate::RateAction(false); }
+
+void InputSwitchManager::RateGreenTouched(engine::GameObject&, engine::Vec2) {
+    Rate::RateAction(false);
+    PopupManager::Instance().HidePopup();
+}
+
 void InputSwitchManager::RateBisGreenTouched(engine::GameObject&, engine::Vec2) { PopupManager::Instance().RateBisGift(); }
 
 void InputSwitchManager::PopupCloseTouched(engine::GameObject&, engine::Vec2) { PopupManager::Instance().HidePopup(); }
+
+void InputSwitchManager::ContactTouched(engine::GameObject&, engine::Vec2) { Contact::ContactAction(); }
+
+void InputSwitchManager::GoVelmoraTouched(engine::GameObject&, engine::Vec2) { GoVelmora::GoVelmoraAction(); }
 
 void InputSwitchManager::RestoreTouched(engine::GameObject&, engine::Vec2) {
     if (engine::UrlOpener* urls = engine().services().urls.get()) urls->Open(GameSettings::Current().privacyPolicyUrl);

@@ -5,6 +5,7 @@
 #include "Scripts/CluesCount.h"
 #include "Scripts/Game/GameElementsHandler.h"
 #include "Scripts/Managers/ColorsManager.h"
+#include "Scripts/Managers/FacebookManager.h"
 #include "Scripts/Managers/ManagerInstance.h"
 #include "Scripts/Managers/PopupManager.h"
 #include "Scripts/Managers/SaveManager.h"
@@ -150,6 +151,7 @@ void PanelNextManager::PanelShown() {
             PopupManager& popup = PopupManager::Instance();
             popup.SetPanel(5);
             popup.ShowPopup(398);
+            FacebookManager::Instance().GameEnded();
         }
         return;
     }

@@ -11,6 +11,7 @@
 #include "Scripts/Managers/SaveManager.h"
 #include "Scripts/Managers/ScenesManager.h"
 #include "Scripts/Parameters/GameParameters.h"
+#include "Scripts/Social/Rate.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -184,7 +185,7 @@ void PopupManager::RateBisGift() {
         engine::PrefsTransaction step(*stores);
         engine().FindRequired("cluesContainer").RequireComponent<CluesCount>().DeltaClues(5, false, 0);
         InputSwitchManager::Instance().Unauthorize();
-        SaveManager::Instance().RateGame();
+        Rate::RateAction(true);
     }
     RateBisAnimate();
 }

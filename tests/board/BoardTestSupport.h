@@ -23,6 +23,8 @@
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/HeadlessPrefs.h"
 #include "engine/headless/TempFolder.h"
+#include "engine/services/LocalAppEvents.h"
+#include "engine/services/RecordingUrlOpener.h"
 #include "engine/prefs/PreferenceStores.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -99,6 +101,24 @@ protected:
     void PrepareOrders(int lang = 1) {
         if (!platform_) Start();
         ASSERT_FALSE(LevelStart::Prepare(lang, 0, 0));
+    }
+
+    // The saved progress of a level with every word found: opening it completes it at once,
+    // so the board's first frame is the panel's start.
+    void FullyFound(int lang, int day, int level) {
+        const auto words = TheTransporter::Instance().GetLevel(day, level).size();
+        secure().SetIntArray(SaveManager::ProgressionWordsKey(lang, day, level), std::vector<int>(words, 50));
+    }
+    // A tap on the dimmer beside the window (near the top of the screen).
+    void DimmerTap() { driver().TapAt({360, 1240}); }
+    bool MenuAsked() const {
+        ScenesManager& scenes = ScenesManager::Instance();
+        return scenes.animationPlaying && scenes.nameSceneAnim == "menu";
+    }
+    int Events(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : platform_->analytics().events()) n += e.name == name;
+        return n;
     }
 
     // --- time
