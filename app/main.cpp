@@ -28,6 +28,8 @@ namespace {
 void OpenSceneDirectly(engine::Engine& engine, const std::string& scene) {
     if (!engine.resources().HasScene(scene))
         throw engine::BadOptionError("option --scene: no scene \"" + scene + "\" in " + engine.resources().root());
+    if (!engine.resources().LoadScene(scene))
+        throw engine::BadOptionError("option --scene: the scene \"" + scene + "\" is damaged");
     SaveManager::Instance().CallMeMaybe();
     TheTransporter::Instance().SetLangFromSave();
     ColorsManager::Instance().CallMeMaybe();
