@@ -1174,7 +1174,9 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                        "old name " + keyPath.filename().string() + ".";
         else if (keptKey)
             message += " The old key file was kept as " + keyAside.string() + ".";
-        if (!(keptKey && unreadable))
+        if (unreadable && !keptKey)
+            message += " Letting your account read it recovers that progress.";
+        else if (!unreadable)
             message += " Putting the original key file back as " + keyPath.string() + " recovers that progress.";
         if (keyWritten) message += " What is saved from now on stays readable either way.";
         Notice(std::move(message));
