@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     game.assetsDir = VELMORA_ASSETS_DIR;
     game.firstScene = "start";
     game.setUp = [&services](engine::Engine& engine, const engine::AppOptions& options) {
-        services = engine::MakeDefaultServices(VELMORA_VERSION);
         engine::PrefsOptions prefs;
         prefs.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
+        // The app-events file is kept beside the saves.
+        services = engine::MakeDefaultServices(VELMORA_VERSION, prefs.dataDirectory);
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
         services.prefs = engine::SqlitePreferenceStores::Open(prefs);

@@ -5,7 +5,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Scripts/CluesCount.h"
+#include "Scripts/Game/GameElementsHandler.h"
 #include "Scripts/Managers/ManagerInstance.h"
+#include "Scripts/Managers/PopupManager.h"
+#include "Scripts/Managers/ScenesManager.h"
+#include "Scripts/Managers/TouchAnimManager.h"
+#include "Scripts/Parameters/GameSettings.h"
+#include "Scripts/Social/Contact.h"
+#include "Scripts/Social/GoVelmora.h"
+#include "Scripts/Social/Rate.h"
+#include "Scripts/TheTransporter.h"
+#include "engine/core/Input.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -23,7 +36,28 @@ using Route = InputSwitchManager::Route;
 // The routing table of the whole game: the touched object's exact name, then what its
 // touch-down, drag and touch-up do (null: nothing). One row per name.
 const std::vector<Route>& RoutingTable() {
+    using M = InputSwitchManager;
     static const std::vector<Route> rows = {
+        // The game screen.
+        {"gameLetter(Clone)", &M::GameLetterTouched, &M::GameLetterTouched},
+        {"clues", &M::CluesTouched},
+        {"clues-nb-bg", &M::CluesTouched},
+        {"reset", &M::ResetTouched},
+        {"gamePrevDetect", &M::GamePrevTouched},
+        {"howtoplaybg", &M::HowToPlayTouched},
+        // The popup window.
+        {"settings", &M::SettingsTouched},
+        {"buttonLang", &M::LangPanelTouched},
+        {"buttonRate", &M::RateTouched},
+        {"buttonRateGreen", &M::RateGreenTouched},
+        {"buttonRateBisGreen", &M::RateBisGreenTouched},
+        {"buttonRateGrey", &M::PopupCloseTouched},
+        {"buttonRateBisGrey", &M::PopupCloseTouched},
+        {"PopupBackground", &M::PopupCloseTouched},
+        {"panelPopupCloseDetect", &M::PopupCloseTouched},
+        {"buttonContact", &M::ContactTouched},
+        {"buttonGoVelmoraOrange", &M::GoVelmoraTouched},
+        {"buttonRestore", &M::RestoreTouched},
     };
     return rows;
 }
@@ -96,4 +130,87 @@ void InputSwitchManager::Dispatch(TouchCall call, engine::GameObject& go, engine
 
 void InputSwitchManager::Notify(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed) {
     if (touchHook) touchHook(call, go, pos, routed);
+}
+
+// --- the back key
+
+void InputSwitchManager::Update() {
+    if (!engine().input().GetKey(engine::Key::Escape)) return;
+    // A scene without a popup window shows none; none is made for the question.
+    if (PopupManager* popup = PopupManager::Existing(); popup && popup->isShown()) {
+        popup->HidePopup();
+        return;
+    }
+    if (engine().activeSceneName() == "game") ScenesManager::Instance().loadScene("menu", LoadingMode::Black, 0.5f, false);
+}
+
+// --- rows of the game screen and its popup
+
+namespace {
+void SetClueCounterOrder(engine::Engine& e, int order) {
+    e.FindRequired("UpCanvasClues").RequireComponent<engine::Canvas>().sortingOrder = order;
+}
+}  // namespace
+
+void InputSwitchManager::GameLetterTouched(engine::GameObject& go, engine::Vec2) {
+    GameElementsHandler::Instance().RegisterLetter(go, false);
+}
+
+void InputSwitchManager::CluesTouched(engine::GameObject&, engine::Vec2) {
+    if (ScenesManager::Instance().GetSceneName() != "game") return;
+    const int panel = PopupManager::Instance().activePanelID;
+    if (panel == PopupPanelId::Rate || panel == PopupPanelId::RateBis) return;
+    GameElementsHandler& board = GameElementsHandler::Instance();
+    // A clue meets only a dealt word that waits for input.
+    if (!board.IsWaitingForInput()) return;
+    CluesCount& counter = engine().FindRequired("cluesContainer").RequireComponent<CluesCount>();
+    if (!counter.HasClues()) return;
+    counter.AnimateButton(0);
+    board.ActivateClue();
+}
+
+void InputSwitchManager::ResetTouched(engine::GameObject& go, engine::Vec2) {
+    GameElementsHandler& board = GameElementsHandler::Instance();
+    if (!board.IsWaitingForInput()) return;
+    TouchAnimManager::DecreaseScaleSpring(go);
+    board.SetNewGame();
+}
+
+void InputSwitchManager::GamePrevTouched(engine::GameObject&, engine::Vec2) {
+    ScenesManager::Instance().loadScene("menu", LoadingMode::Black, 0.5f, false);
+}
+
+void InputSwitchManager::HowToPlayTouched(engine::GameObject& go, engine::Vec2) {
+    engine().Destroy(&go);
+    TheTransporter::Instance().firstLaunch = false;
+}
+
+void InputSwitchManager::SettingsTouched(engine::GameObject&, engine::Vec2) {
+    SetClueCounterOrder(engine(), 50);
+    PopupManager& popup = PopupManager::Instance();
+    popup.SetPanel(PopupPanelId::Settings);
+    popup.ShowPopup(398);
+}
+
+void InputSwitchManager::LangPanelTouched(engine::GameObject&, engine::Vec2) {
+    PopupManager::Instance().SetPanel(PopupPanelId::Lang);
+}
+
+void InputSwitchManager::RateTouched(engine::GameObject&, engine::Vec2) { Rate::RateAction(false); }
+
+void InputSwitchManager::RateGreenTouched(engine::GameObject&, engine::Vec2) {
+    Rate::RateAction(false);
+    PopupManager::Instance().HidePopup();
+}
+
+void InputSwitchManager::RateBisGreenTouched(engine::GameObject&, engine::Vec2) { PopupManager::Instance().RateBisGift(); }
+
+void InputSwitchManager::PopupCloseTouched(engine::GameObject&, engine::Vec2) { PopupManager::Instance().HidePopup(); }
+
+void InputSwitchManager::ContactTouched(engine::GameObject&, engine::Vec2) { Contact::ContactAction(); }
+
+void InputSwitchManager::GoVelmoraTouched(engine::GameObject&, engine::Vec2) { GoVelmora::GoVelmoraAction(); }
+
+void InputSwitchManager::RestoreTouched(engine::GameObject&, engine::Vec2) {
+    if (engine::UrlOpener* urls = engine().services().urls.get()) urls->Open(GameSettings::Current().privacyPolicyUrl);
 }

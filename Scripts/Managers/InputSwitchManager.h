@@ -64,6 +64,25 @@ public:
     enum class TouchCall { Down, Pressing, Up };
     std::function<void(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed)> touchHook;
 
+    // Every frame: the back key, open gate or not.
+    void Update() override;
+
+    // Rows of the game screen and its popup (actions of the routing table).
+    void GameLetterTouched(engine::GameObject& go, engine::Vec2 pos);
+    void CluesTouched(engine::GameObject& go, engine::Vec2 pos);
+    void ResetTouched(engine::GameObject& go, engine::Vec2 pos);
+    void GamePrevTouched(engine::GameObject& go, engine::Vec2 pos);
+    void HowToPlayTouched(engine::GameObject& go, engine::Vec2 pos);
+    void SettingsTouched(engine::GameObject& go, engine::Vec2 pos);
+    void LangPanelTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RateTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RateGreenTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RateBisGreenTouched(engine::GameObject& go, engine::Vec2 pos);
+    void PopupCloseTouched(engine::GameObject& go, engine::Vec2 pos);
+    void ContactTouched(engine::GameObject& go, engine::Vec2 pos);
+    void GoVelmoraTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RestoreTouched(engine::GameObject& go, engine::Vec2 pos);
+
 private:
     void Dispatch(TouchCall call, engine::GameObject& go, engine::Vec2 pos);
     void Notify(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed);

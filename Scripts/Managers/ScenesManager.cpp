@@ -1,6 +1,8 @@
 #include "Scripts/Managers/ScenesManager.h"
 
+#include "Scripts/Managers/ColorsManager.h"
 #include "Scripts/Managers/InputSwitchManager.h"
+#include "Scripts/Managers/LocalizationManager.h"
 #include "Scripts/Managers/ManagerInstance.h"
 #include "Scripts/Parameters/GameParameters.h"
 #include "Scripts/TheTransporter.h"
@@ -136,4 +138,7 @@ void ScenesManager::OnLevelFinishedLoading(const std::string& /*scene*/) {
 }
 
 void ScenesManager::PrepareLoadedScene() {
+    LocalizationManager::Instance().SetSceneLocalized();
+    // The game screen puts its level's scheme on its first frame.
+    ColorsManager::Instance().ApplyMenuColor();
 }

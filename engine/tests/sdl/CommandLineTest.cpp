@@ -288,6 +288,35 @@ TEST(GameBinaryTest, SavesGoToTheChosenFolderAndTheirProblemsAreToldOnce) {
     EXPECT_TRUE(keptAside);
 }
 
+// The first scene initialises the app-events client and activates the app; each call is a line
+// of app-events.jsonl beside the saves, readable by the user only. A folder that cannot hold
+// it is told once and the game runs on.
+TEST(GameBinaryTest, AppEventsAreKeptBesideTheSaves) {
+    sdltest::TempDir dir("velmora-cli");
+    const std::map<std::string, std::optional<std::string>> headless = {{"DISPLAY", std::nullopt},
+                                                                        {"WAYLAND_DISPLAY", std::nullopt}};
+    const fs::path saves = dir.path() / "saves";
+    Outcome r = RunGame({"--offscreen", "--frames", "2", "--data-dir", saves.string()}, headless);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "FB Init"), 1) << r.err;
+    const fs::path file = saves / "app-events.jsonl";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(file);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("\"call\":\"");
+        ASSERT_NE(at, std::string::npos) << line;
+        calls.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"init", "activate"}));
+
+    std::ofstream(dir.path() / "a-file") << "not a folder";
+    r = RunGame({"--offscreen", "--frames", "2", "--data-dir", (dir.path() / "a-file").string()}, headless);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "App events: "), 1) << r.err;
+}
+
 TEST(GameBinaryTest, ProblemsBeforeTheFirstFrameAreReportedNotCrashed) {
     sdltest::TempDir dir("velmora-cli");
     struct Case {
