@@ -1,7 +1,16 @@
 // velmora-cup: the game in its SDL window (or offscreen with --offscreen).
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "Scripts/Debug/DebugMe.h"
+#include "Scripts/Managers/ColorsManager.h"
+#include "Scripts/Managers/InputSwitchManager.h"
+#include "Scripts/Managers/LocalizationManager.h"
+#include "Scripts/Managers/SaveManager.h"
+#include "Scripts/Managers/ScenesManager.h"
+#include "Scripts/TheTransporter.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
@@ -12,16 +21,43 @@
 #define VELMORA_VERSION "0.0.0"
 #endif
 
+namespace {
+
+// --scene: the managers that live for the whole run, then the scene at once, as the start-up
+// scene opens the first one; the start-up sequence itself does not run.
+void OpenSceneDirectly(engine::Engine& engine, const std::string& scene) {
+    if (!engine.resources().HasScene(scene))
+        throw engine::BadOptionError("option --scene: no scene \"" + scene + "\" in " + engine.resources().root());
+    SaveManager::Instance().CallMeMaybe();
+    TheTransporter::Instance().SetLangFromSave();
+    ColorsManager::Instance().CallMeMaybe();
+    LocalizationManager::Instance().CallMeMaybe();
+    InputSwitchManager::Instance().CallMeMaybe();
+    DebugMe::Instance().CallMeMaybe();
+    ScenesManager::Instance().LoadImmediateScene(scene);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Declared before the runner makes the engine, so that they outlive it.
     engine::Services services;
+    std::optional<std::string> firstScene;
 
     engine::GameDescription game;
     game.program = "velmora-cup";
     game.version = VELMORA_VERSION;
     game.assetsDir = VELMORA_ASSETS_DIR;
     game.firstScene = "start";
-    game.setUp = [&services](engine::Engine& engine, const engine::AppOptions& options) {
+    game.addOptions = [&firstScene](engine::CommandLine& line) {
+        line.AddValue("--scene", "NAME", "open the scene NAME first, without the start-up (screenshots, tests)",
+                      [&firstScene](const std::string& name) -> std::string {
+                          if (name.empty()) return "needs a scene name";
+                          firstScene = name;
+                          return "";
+                      });
+    };
+    game.setUp = [&services, &firstScene](engine::Engine& engine, const engine::AppOptions& options) {
         engine::PrefsOptions prefs;
         prefs.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
         // The app-events file is kept beside the saves.
@@ -30,6 +66,7 @@ int main(int argc, char** argv) {
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
         services.prefs = engine::SqlitePreferenceStores::Open(prefs);
         engine.SetServices(&services);
+        if (firstScene) OpenSceneDirectly(engine, *firstScene);
     };
     return engine::SdlApp::Main(argc, argv, game);
 }

@@ -195,9 +195,12 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         InstallUiModule(*engine);
         app.Attach(*engine);
         if (game.setUp) game.setUp(*engine, options);
-        if (!game.firstScene.empty() &&
+        if (engine->activeSceneName().empty() && !game.firstScene.empty() &&
             std::filesystem::is_regular_file(std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json"), ec))
             engine->LoadSceneNow(game.firstScene);
+    } catch (const BadOptionError& e) {
+        std::fprintf(stderr, "%s: %s\n%s", program, e.what(), commandLine.Help().c_str());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: cannot start the game: %s\n", program, e.what());
         return 1;

@@ -25,13 +25,14 @@ struct GameDescription {
     std::string version;
     // The assets folder; the environment variable VELMORA_ASSETS_DIR overrides it.
     std::string assetsDir;
-    // Loaded at start when assets/Scenes/<name>.json exists.
+    // Loaded at start when assets/Scenes/<name>.json exists and setUp opened no scene.
     std::string firstScene;
     // Adds the game's own options to the engine's, before the command line is read; their
     // values are kept by the `Take` functions.
     std::function<void(CommandLine&)> addOptions;
     // Runs once the engine exists, before the first scene: services, preference stores
-    // (`options.dataDir`), systems. An exception here ends the run with its message.
+    // (`options.dataDir`), systems. An exception here ends the run with its message (a
+    // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
     WindowOptions window;
 };

@@ -42,7 +42,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de"}) {
+    for (const char* code : {"en", "de", "no"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -74,6 +74,17 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"words-per-entry range off by one", "en", [](Language& l) { l.config["table"]["wordsPerEntry"][1] = 8; }, "words per entry"},
         {"nine words at an ordinary value", "en", [](Language& l) { l.table[1500] = l.table[2089]; }, "9 words at ordinary value 6"},
         {"umlaut before its first entry", "de", [](Language& l) { std::swap(l.table[19], l.table[20]); }, "before the first letter beyond"},
+        {"confined letter elsewhere", "no", [](Language& l) { std::swap(l.table[121], l.table[120]); }, "table index 120: \"PACE\" holds C"},
+        {"given word of a partly given entry missing", "no", [](Language& l) { std::swap(l.table[1041][2], l.table[1041][5]); },
+         "table index 1041: want \"REGENT\" as word 2"},
+        {"partly given entry of another size", "no", [](Language& l) { l.table[1041].pop_back(); }, "table index 1041: want 11 words"},
+        {"big sets longer than pairs", "no",
+         [](Language& l) {
+             for (int t = 84; t <= 300; ++t)
+                 if (l.table[static_cast<std::size_t>(t)].size() >= 4)
+                     for (auto& w : l.table[static_cast<std::size_t>(t)]) w += "ABCDEFGH";
+         },
+         "value 3: entries of 4 or more words are not shorter"},
     };
     for (const auto& c : cases) {
         Language lang(c.code);

@@ -137,6 +137,7 @@ class WordRules:
         self.keep_list = read_word_file(os.path.join(folder, "keep.txt"), self.table_form)
         self.npm_entries = self._npm_lists()
         self.deny_stems, self.deny_exact = self._offensive_stems()
+        self.source_spellings = {}  # table form -> spellings the lists wrote before folding (geëerd)
         self.readings = {}    # table form -> accepted real spellings
         self.stems_of = {}    # real spelling -> stems (real spellings)
 
@@ -157,7 +158,7 @@ class WordRules:
                 for choice in itertools.product((table, real.lower()), repeat=len(parts) - 1):
                     more.add(parts[0] + "".join(c + p for c, p in zip(choice, parts[1:])))
             bases = more
-        out = []
+        out = sorted(self.source_spellings.get(word, ()))
         for low in sorted(bases):
             for case in self.cfg.get("cases", ["lower"]):
                 s = low if case == "lower" else low[:1].upper() + low[1:]

@@ -117,8 +117,17 @@ void CheckConfinedLetters(const Table& table, const json& figures, std::vector<s
 // Entries given in part: words at their places, a last word, words anywhere, and the size.
 void CheckPartly(const Table& table, const json& lang, std::vector<std::string>& errors) {
     for (const auto& p : lang.value("partly", json::array())) {
-        const int t = p.at("index");
+        int t = p.at("index");
         if (t < 0 || t >= static_cast<int>(table.size())) continue;
+        // "anyIndex": the words may stand at any one of these indexes.
+        for (const auto& other : p.value("anyIndex", json::array())) {
+            const auto& o = table[static_cast<std::size_t>(other.get<int>())];
+            bool all = true;
+            const json given = p.value("at", json::object());
+            for (const auto& [place, word] : given.items())
+                all = all && std::find(o.begin(), o.end(), word.get<std::string>()) != o.end();
+            if (all) t = other.get<int>();
+        }
         const Entry& e = table[static_cast<std::size_t>(t)];
         auto fail = [&](const std::string& what) { errors.push_back(At(t) + ": " + what + ", has " + Quote(e)); };
         if (p.contains("size") && static_cast<int>(e.size()) != p["size"].get<int>())
@@ -152,6 +161,94 @@ void CheckBigSetsShorter(const Table& table, const std::vector<int>& value, cons
         if (s[1] && s[3] && s[0] * s[3] >= s[2] * s[1])
             errors.push_back("value " + std::to_string(v) + ": entries of " + std::to_string(big) +
                              " or more words are not shorter on average than the others");
+}
+
+// maxLetterRepeat {"5": 2, "13": 4}: words of up to 5 letters hold no letter more than twice, longer ones 4 times.
+void CheckLetterRepeats(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("maxLetterRepeat")) return;
+    std::map<int, int> caps;
+    for (const auto& [upto, n] : figures["maxLetterRepeat"].items()) caps[std::stoi(upto)] = n.get<int>();
+    for (std::size_t t = 0; t < table.size(); ++t)
+        for (const auto& w : table[t]) {
+            const auto d = Decode(w);
+            std::map<char32_t, int> count;
+            int most = 0;
+            for (char32_t c : d) most = std::max(most, ++count[c]);
+            const auto cap = caps.lower_bound(static_cast<int>(d.size()));
+            if (cap != caps.end() && most > cap->second)
+                errors.push_back(At(static_cast<int>(t)) + ": \"" + w + "\" holds a letter " + std::to_string(most) + " times");
+        }
+}
+
+// The entry of `mostLetters` holds more letters than any other.
+void CheckMostLetters(const Table& table, const std::vector<int>& lengths, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("mostLetters")) return;
+    const auto most = figures["mostLetters"].get<std::size_t>();
+    if (most >= table.size()) return;
+    const long top = static_cast<long>(table[most].size()) * lengths[most];
+    for (std::size_t t = 0; t < table.size(); ++t)
+        if (t != most && static_cast<long>(table[t].size()) * lengths[t] >= top)
+            errors.push_back(At(static_cast<int>(t)) + ": as many letters as " + At(static_cast<int>(most)) + " or more");
+}
+
+// splitPair {"pair": "IJ", "indexes": [...]}: exactly these entries hold the pair together in one word and apart in another.
+void CheckSplitPair(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("splitPair")) return;
+    const std::string pair = figures["splitPair"].at("pair");
+    const auto want = figures["splitPair"].at("indexes").get<std::set<int>>();
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        const Entry& e = table[t];
+        int together = 0;
+        for (const auto& w : e) together += w.find(pair) != std::string::npos ? 1 : 0;
+        const bool split = together > 0 && together < static_cast<int>(e.size());
+        if (split != (want.count(static_cast<int>(t)) > 0))
+            errors.push_back(At(static_cast<int>(t)) + (split ? ": " : ": not ") + pair + " together in one word and apart in another");
+    }
+}
+
+// Index pairs that hold the same words by design ("repeatedSets"); their words and letters may repeat.
+bool Repeated(const json& lang, int a, int b) {
+    for (const auto& pair : lang.value("repeatedSets", json::array()))
+        if ((pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a)) return true;
+    return false;
+}
+
+// Figures of stretches of the table ("groups": a series by index, or every surprise entry).
+void CheckGroups(const Table& table, const std::vector<int>& value, const std::vector<int>& lengths, const json& lang,
+                 std::vector<std::string>& errors) {
+    for (const auto& g : lang.value("groups", json::array())) {
+        Group group;
+        const bool surprise = g.value("surprise", false);
+        const int from = g.value("from", 0), to = g.value("to", static_cast<int>(table.size()) - 1);
+        for (int t = from; t <= to && t < static_cast<int>(table.size()); ++t)
+            if (!surprise || value[static_cast<std::size_t>(t)] >= 50) group.Add(table[static_cast<std::size_t>(t)], lengths[static_cast<std::size_t>(t)]);
+        CheckGroup(g.value("name", "a group"), group, g, errors);
+    }
+}
+
+// A run's most frequent word lengths ("modeLengths"), ties included.
+void CheckModeLengths(const std::vector<Group>& byRun, const json& lang, std::vector<std::string>& errors) {
+    const json& runs = lang.at("runs");
+    for (std::size_t r = 0; r < runs.size() && r < byRun.size(); ++r) {
+        if (!runs[r].contains("modeLengths")) continue;
+        int top = 0;
+        for (const auto& [L, n] : byRun[r].lengths) top = std::max(top, n);
+        std::set<int> modes;
+        for (const auto& [L, n] : byRun[r].lengths)
+            if (n == top) modes.insert(L);
+        if (modes != runs[r]["modeLengths"].get<std::set<int>>())
+            errors.push_back("run " + std::to_string(r + 1) + ": most frequent lengths " + json(modes).dump() + ", want " +
+                             runs[r]["modeLengths"].dump());
+    }
+}
+
+// The number of different words ("distinctWords").
+void CheckDistinctWords(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("distinctWords")) return;
+    std::set<std::string> words;
+    for (const auto& e : table) words.insert(e.begin(), e.end());
+    if (static_cast<int>(words.size()) != figures["distinctWords"].get<int>())
+        errors.push_back("the table: " + std::to_string(words.size()) + " distinct words, want " + figures["distinctWords"].dump());
 }
 
 }  // namespace
@@ -290,7 +387,7 @@ Result Validator::Check(const Table& table) const {
             hasExtra = hasExtra || wordExtra;
             if (lang.at("table").value("uniqueWords", false)) {
                 auto [it, fresh] = wordAt.emplace(w, t);
-                if (!fresh && it->second != t) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+                if (!fresh && it->second != t && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
             }
         }
         if (hasExtra) ++extraEntries;
@@ -306,7 +403,7 @@ Result Validator::Check(const Table& table) const {
                 if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
             if (figures.value("uniqueLetterSets", false)) {
                 auto [it, fresh] = keyAt.emplace(key, t);
-                if (!fresh) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+                if (!fresh && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
             }
         }
         // The shared ranges of each value.
@@ -407,6 +504,12 @@ Result Validator::Check(const Table& table) const {
     CheckConfinedLetters(table, figures, errors);
     CheckPartly(table, lang, errors);
     CheckBigSetsShorter(table, value, lengths, figures, errors);
+    CheckLetterRepeats(table, figures, errors);
+    CheckMostLetters(table, lengths, figures, errors);
+    CheckSplitPair(table, figures, errors);
+    CheckGroups(table, value, lengths, lang, errors);
+    CheckModeLengths(byRun, lang, errors);
+    CheckDistinctWords(table, figures, errors);
 
     // Statistics, not targets.
     long total = 0;

@@ -202,7 +202,7 @@ TEST(GameBinaryTest, HelpAndVersion) {
     const Outcome help = RunGame({"--help"});
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_NE(help.out.find("Usage: velmora-cup"), std::string::npos);
-    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version"})
+    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version", "--scene"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const Outcome version = RunGame({"--version"});
@@ -212,13 +212,43 @@ TEST(GameBinaryTest, HelpAndVersion) {
 }
 
 TEST(GameBinaryTest, BadOptionGetsOneLineAndTheUsageWithStatusTwo) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}, {"--scene"}, {"--scene="},
+          {"--offscreen", "--scene", "nowhere"}}) {
         const Outcome r = RunGame(args);
         EXPECT_EQ(r.status, 2) << args.front() << ": " << r.err;
         EXPECT_EQ(r.err.rfind("velmora-cup: ", 0), 0u) << r.err;
         // One line says what is wrong; the usage follows it.
         EXPECT_EQ(r.err.find("\nUsage: velmora-cup"), r.err.find('\n')) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// --scene opens a scene of the assets at once, in place of the start-up scene, with the
+// scene-change overlay already clear on its first frame.
+TEST(GameBinaryTest, TheSceneOptionOpensThatSceneFirst) {
+    sdltest::TempDir dir("velmora-cli");
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(VELMORA_GAME_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Scenes" / "fixture.json") << R"({"objects":[
+        {"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},
+         "components":[{"type":"Camera","orthographicSize":5}]},
+        {"name":"Canvas","components":[{"type":"Canvas","sortingOrder":110,"referenceResolution":[720,1280]}],
+         "children":[{"name":"Panel","transform":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]},
+                      "components":[{"type":"Image","color":"808080"}]}]}]})";
+    const std::map<std::string, std::optional<std::string>> env = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"VELMORA_ASSETS_DIR", assets.string()}};
+    for (const char* frames : {"1", "3"}) {
+        const std::string png = (dir.path() / (std::string("scene") + frames + ".png")).string();
+        const Outcome r = RunGame({"--offscreen", "--scene", "fixture", "--frames", frames, "--screenshot", png}, env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        SDL_Surface* image = IMG_Load(png.c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        for (const auto& [x, y] : {std::pair{360, 640}, {10, 10}, {710, 1270}})
+            EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(image, x, y), {128, 128, 128, 255}))
+                << frames << " frames at " << x << "," << y << ": " << sdltest::ToString(sdltest::PixelAt(image, x, y));
+        SDL_FreeSurface(image);
     }
 }
 
