@@ -13,7 +13,7 @@ class Text;
 class LevelCellView : public engine::ListRowView {
     ENGINE_SCRIPT(LevelCellView)
 public:
-    // Finds its elements below the row by the names its scene data gives.
+    // Finds its elements below the row by the names its scene data gives ("" for the row itself).
     void Awake() override;
 
     void SetData(const LevelScrollerData& data);
