@@ -9,6 +9,7 @@
 #include "Scripts/Debug/InputScript.h"
 #include "Scripts/Debug/LevelStart.h"
 #include "Scripts/Managers/ColorsManager.h"
+#include "Scripts/Managers/FacebookManager.h"
 #include "Scripts/Managers/InputSwitchManager.h"
 #include "Scripts/Managers/LocalizationManager.h"
 #include "Scripts/Managers/SaveManager.h"
@@ -31,12 +32,18 @@ namespace {
 void OpenSceneDirectly(engine::Engine& engine, const std::string& scene) {
     if (!engine.resources().HasScene(scene))
         throw engine::BadOptionError("option --scene: no scene \"" + scene + "\" in " + engine.resources().root());
+    if (!engine.resources().LoadScene(scene))
+        throw engine::BadOptionError("option --scene: the scene \"" + scene + "\" is damaged");
     SaveManager::Instance().CallMeMaybe();
-    TheTransporter::Instance().SetLangFromSave();
+    // The play state as the saves leave it: the level data of the saved language.
+    TheTransporter& transporter = TheTransporter::Instance();
+    transporter.SetLangFromSave();
+    transporter.GetLevelsDB();
     ColorsManager::Instance().CallMeMaybe();
     LocalizationManager::Instance().CallMeMaybe();
     InputSwitchManager::Instance().CallMeMaybe();
     DebugMe::Instance().CallMeMaybe();
+    FacebookManager::Instance().CallMeMaybe();
     ScenesManager::Instance().LoadImmediateScene(scene);
 }
 

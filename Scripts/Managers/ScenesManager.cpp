@@ -57,7 +57,13 @@ void ScenesManager::Start() {
 }
 
 bool ScenesManager::SceneExists(const std::string& name) {
-    if (engine().resources().HasScene(name)) return true;
+    engine::Resources& resources = engine().resources();
+    if (resources.HasScene(name)) {
+        // Read now, so that a damaged file is refused too; the resources say so, once.
+        if (resources.LoadScene(name)) return true;
+        reportedScenes_.insert(name);
+        return false;
+    }
     if (reportedScenes_.insert(name).second)
         engine::Log::Error("No scene \"" + name + "\" to load: the request is refused");
     return false;

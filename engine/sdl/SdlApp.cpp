@@ -124,6 +124,8 @@ bool SdlApp::RunFrame() {
     }
     if (afterFrame_) afterFrame_(*this, frames_ - 1);
     if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.stopInScene && !events_->minimized() && engine_->activeSceneName() == *options_.stopInScene)
+        return false;
     return !(events_->quitRequested() || engine_->quitRequested());
 }
 
@@ -188,6 +190,7 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     EngineSettings settings;
     settings.screenWidth = app.window().viewport().w;
     settings.screenHeight = app.window().viewport().h;
+    settings.developer = options.developer;
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(assets, settings);

@@ -140,6 +140,24 @@ TEST_F(SceneTransitionTest, TheManagerCarriesAClearOverlayAboveEverySceneThatTak
     EXPECT_EQ(scenes.GetSceneName(), "menu");
 }
 
+TEST_F(SceneTransitionTest, AManagerPlacedInASceneSetsItselfUpOnItsFirstFrameAndIsTheOneFound) {
+    Scene("placed", R"({"name":"Flow","components":[{"type":"ScenesManager"}]})");
+    Start();
+    platform->StartScene("placed");
+    Frames(1);
+    engine::GameObject& flow = driver().Require("Flow");
+    EXPECT_TRUE(flow.persistent());
+    ASSERT_NE(flow.FindChild("ImageScenesChanges"), nullptr);
+    EXPECT_EQ(&ScenesManager::Instance().gameObject(), &flow);
+    EXPECT_EQ(flow.childCount(), 1u);
+    EXPECT_EQ(driver().Find("SceneManager"), nullptr);
+    // It runs the scene flow from there.
+    ScenesManager::Instance().loadScene("menu", LoadingMode::Black, 0.1f, false);
+    EXPECT_TRUE(Finish(ScenesManager::Instance()));
+    EXPECT_EQ(driver().Find("Flow"), &flow);
+    EXPECT_EQ(ScenesManager::Instance().GetSceneName(), "menu");
+}
+
 TEST_F(SceneTransitionTest, RequestsAreTakenOrDroppedByTheActiveSceneAndTheRunningTransition) {
     struct Case {
         const char* active;
@@ -313,7 +331,8 @@ TEST_F(SceneTransitionTest, TheStartUpLoadEndsItsFadeBeforeTheFirstFrameSoAReque
     EXPECT_FALSE(StartLog()[1].gateOpen);  // "menu" under the fade
 }
 
-TEST_F(SceneTransitionTest, AnUnknownSceneIsRefusedWithOneErrorAndChangesNothing) {
+TEST_F(SceneTransitionTest, AnUnknownOrDamagedSceneIsRefusedWithOneErrorAndChangesNothing) {
+    Write("Scenes/broken.json", R"({"objects":[{"name":)");
     ScenesManager& s = StartOn("game");
     TheTransporter& t = TheTransporter::Instance();
     struct Case {
@@ -341,9 +360,18 @@ TEST_F(SceneTransitionTest, AnUnknownSceneIsRefusedWithOneErrorAndChangesNothing
     }
     EXPECT_EQ(Errors() - before, 1u);
     EXPECT_TRUE(platform->log().Contains("No scene \"nowhere\""));
-    // Another unknown name is told too.
+    // Another unknown name is told too; a damaged scene is told once by the resources.
     s.loadScene("elsewhere", LoadingMode::Black, 0.5f, false);
     EXPECT_EQ(Errors() - before, 2u);
+    for (int i = 0; i < 3; ++i) {
+        s.loadScene("broken", LoadingMode::Black, 0.5f, false);
+        s.LoadImmediateScene("broken");
+    }
+    EXPECT_EQ(Errors() - before, 3u);
+    EXPECT_TRUE(platform->log().Contains("Damaged resource \"broken\""));
+    EXPECT_FALSE(s.animationPlaying);
+    EXPECT_EQ(s.GetSceneName(), "game");
+    EXPECT_NE(driver().Find("Panel"), nullptr);
 }
 
 TEST_F(SceneTransitionTest, WithoutTheOverlayTransitionsKeepTheirTimingsWithoutColour) {

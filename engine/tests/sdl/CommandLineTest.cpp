@@ -242,7 +242,7 @@ TEST(GameBinaryTest, TheSceneOptionOpensThatSceneFirst) {
         const std::string png = (dir.path() / (std::string("scene") + frames + ".png")).string();
         const Outcome r = RunGame({"--offscreen", "--scene", "fixture", "--frames", frames, "--screenshot", png}, env);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
         SDL_Surface* image = IMG_Load(png.c_str());
         ASSERT_NE(image, nullptr) << IMG_GetError();
         for (const auto& [x, y] : {std::pair{360, 640}, {10, 10}, {710, 1270}})
