@@ -18,6 +18,7 @@ class SdlLibraries;
 class SdlEventTranslator;
 class SdlUiRenderer;
 class FramePacer;
+class SdlApp;
 
 // What a game tells the runner about itself.
 struct GameDescription {
@@ -34,6 +35,9 @@ struct GameDescription {
     // (`options.dataDir`), systems. An exception here ends the run with its message (a
     // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
+    // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
+    std::function<void(SdlApp&, long frame)> beforeFrame;
+    std::function<void(SdlApp&, long frame)> afterFrame;
     WindowOptions window;
 };
 
@@ -67,6 +71,11 @@ public:
     void DrawFrame();
 
     long framesRun() const { return frames_; }
+    void SetFrameHooks(std::function<void(SdlApp&, long)> before, std::function<void(SdlApp&, long)> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
+    Engine* engine() const { return engine_; }
     const AppOptions& options() const { return options_; }
     SdlWindow& window() { return *window_; }
     SdlUiRenderer& renderer() { return *renderer_; }
@@ -89,6 +98,8 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     std::string fontFile_;
     Engine* engine_ = nullptr;
+    std::function<void(SdlApp&, long)> beforeFrame_;
+    std::function<void(SdlApp&, long)> afterFrame_;
     long frames_ = 0;
 };
 
