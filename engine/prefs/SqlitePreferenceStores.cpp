@@ -515,7 +515,12 @@ void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string
     Salvage salvage;
     const bool salvaged = !unreadable && ReadSalvage(aside, salvage) && !salvage.Empty();
     if (salvaged) ApplySalvage(salvage, keyId);
-    if (unreadable)
+    if (unreadable && detail.rfind("its journal", 0) == 0)
+        Notice("Preferences: " + what + "; it is kept whole as " + aside.string() + " with its journal " +
+               aside.string() + "-wal, and the game starts with fresh settings and progress. To get it back, let "
+               "your account read both (chown or chmod them) and give them their old names " +
+               dbPath.filename().string() + " and " + dbPath.filename().string() + "-wal.");
+    else if (unreadable)
         Notice("Preferences: " + what + "; it is kept whole as " + aside.string() +
                ", and the game starts with fresh settings and progress. To get it back, let your account read it "
                "(chown or chmod it) and give it its old name " + dbPath.filename().string() + ".");
@@ -1169,7 +1174,9 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                        "old name " + keyPath.filename().string() + ".";
         else if (keptKey)
             message += " The old key file was kept as " + keyAside.string() + ".";
-        if (!(keptKey && unreadable))
+        if (unreadable && !keptKey)
+            message += " Letting your account read it recovers that progress.";
+        else if (!unreadable)
             message += " Putting the original key file back as " + keyPath.string() + " recovers that progress.";
         if (keyWritten) message += " What is saved from now on stays readable either way.";
         Notice(std::move(message));

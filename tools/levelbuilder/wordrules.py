@@ -169,8 +169,11 @@ class WordRules:
     def _npm_lists(self):
         out = {}
         for ref in self.cfg.get("offensiveLists", []):
-            with open(os.path.join(self.sources_dir, ref), encoding="utf-8") as f:
-                for entry in json.load(f):
+            # "file.json#key": one language's list of a file that holds several
+            path, _, key = ref.partition("#")
+            with open(os.path.join(self.sources_dir, path), encoding="utf-8") as f:
+                entries = json.load(f)
+                for entry in entries[key] if key else entries:
                     entry = entry.strip()
                     if re.fullmatch(r"[^\W\d_]+", entry):
                         out[self.table_form(entry)] = ref

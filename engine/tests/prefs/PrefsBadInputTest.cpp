@@ -604,7 +604,9 @@ TEST(KeyReturnWithoutTheOtherKey, SaysWhichValuesCannotBeRead) {
 struct UnreadableCase {
     const char* name;
     const char* file;         // made unreadable
+    const char* owner;        // the file it belongs to, whose old name the notice gives back
     const char* asidePrefix;  // where it is kept
+    std::vector<std::string> words;
     std::function<void(engine::SqlitePreferenceStores&)> afterSetAside;
 };
 
@@ -612,10 +614,20 @@ void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
 
+// Leaves committed writes in the journal, as a killed run does.
+void LeaveInJournal(const std::filesystem::path& dir) {
+    RawDb raw(dir / "prefs.db");
+    raw.Exec("PRAGMA journal_mode=WAL");
+    sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    raw.Exec("INSERT INTO plain VALUES('late', 1)");
+}
+
 TEST_P(UnreadableFile, IsKeptWholeUnderANewNameAndComesBackWhenMended) {
+    const UnreadableCase& c = GetParam();
     TempDir dir;
     Populate(dir.path());
-    const auto file = dir / GetParam().file;
+    LeaveInJournal(dir.path());
+    const auto file = dir / c.file;
     const std::string bytes = ReadFile(file);
     std::filesystem::permissions(file, std::filesystem::perms::none);
     AsPlayer({dir.path()}, [&] {
@@ -624,18 +636,25 @@ TEST_P(UnreadableFile, IsKeptWholeUnderANewNameAndComesBackWhenMended) {
         auto stores = OpenStores(dir.path());
         ASSERT_THAT(stores->Notices(), SizeIs(1));
         const std::string& notice = stores->Notices()[0];
-        EXPECT_THAT(notice, HasSubstr(file.string() + " could not be read (Permission denied)"));
-        EXPECT_THAT(notice, HasSubstr("kept whole as " + (dir / GetParam().asidePrefix).string()));
-        EXPECT_THAT(notice, HasSubstr("give it its old name " + std::string(GetParam().file)));
+        EXPECT_THAT(notice, HasSubstr(" could not be read ("));
+        EXPECT_THAT(notice, HasSubstr("Permission denied)"));
+        EXPECT_THAT(notice, HasSubstr("kept whole as " + (dir / c.asidePrefix).string()));
+        for (const auto& word : c.words) EXPECT_THAT(notice, HasSubstr(word));
         EXPECT_THAT(notice, ::testing::Not(HasSubstr("damaged")));
         EXPECT_TRUE(stores->Persistent());
-        GetParam().afterSetAside(*stores);
+        c.afterSetAside(*stores);
     });
-    // The advice: permissions mended, the old name given back.
-    const auto aside = OnlyFile(dir.path(), GetParam().asidePrefix);
-    std::filesystem::permissions(aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_TRUE(ReadFile(aside) == bytes) << "the file was not kept whole";
-    std::filesystem::rename(aside, file);
+    // The advice: permissions mended, the old names given back.
+    const auto aside = OnlyFile(dir.path(), c.asidePrefix);
+    for (const auto& kept : FilesStartingWith(dir.path(), c.asidePrefix)) {
+        std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::string suffix;
+        for (const char* journal : {"-wal", "-shm"})
+            if (kept.string().ends_with(journal)) suffix = journal;
+        const auto oldName = dir / (std::string(c.owner) + suffix);
+        if (oldName == file) EXPECT_TRUE(ReadFile(kept) == bytes) << "the file was not kept whole";
+        std::filesystem::rename(kept, oldName);
+    }
     AsPlayer({dir.path()}, [&] {
         engine::MemoryLogSink sink;
         engine::ScopedLogSink scoped(sink);
@@ -643,18 +662,24 @@ TEST_P(UnreadableFile, IsKeptWholeUnderANewNameAndComesBackWhenMended) {
         EXPECT_THAT(stores->Notices(), IsEmpty());
         ExpectKept(*stores);
         ExpectSecureKept(*stores);
+        EXPECT_EQ(stores->Plain().GetInt("late"), 1);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
-    ::testing::Values(UnreadableCase{"Save", "prefs.db", "prefs.db.unreadable-",
+    ::testing::Values(UnreadableCase{"Save", "prefs.db", "prefs.db", "prefs.db.unreadable-",
+                                     {"the saved file", "give it its old name prefs.db."},
                                      [](auto& stores) {
                                          ExpectFresh(stores);
                                          stores.Plain().SetInt("Lang", 8);
                                      }},
+                      UnreadableCase{"Journal", "prefs.db-wal", "prefs.db", "prefs.db.unreadable-",
+                                     {"its journal", "give them their old names prefs.db and prefs.db-wal."},
+                                     [](auto& stores) { ExpectFresh(stores); }},
                       // A key file left by a run under another account; what this run seals stays readable.
-                      UnreadableCase{"KeyFile", "prefs.key", "prefs.key.unreadable-",
+                      UnreadableCase{"KeyFile", "prefs.key", "prefs.key", "prefs.key.unreadable-",
+                                     {"the key file", "give it its old name prefs.key."},
                                      [](auto& stores) {
                                          ExpectKept(stores);
                                          ExpectSecureAbsent(stores);
