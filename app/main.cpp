@@ -16,6 +16,7 @@
 #include "Scripts/Managers/ScenesManager.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
 #include "engine/sdl/SdlApp.h"
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
         services.prefs = engine::SqlitePreferenceStores::Open(prefs);
+        // Developer mode shows the developer messages (the L and O listings among them).
+        static engine::StderrLogSink developerLog;
+        if (options.developer) services.devLog = &developerLog;
         engine.SetServices(&services);
         if (level) {
             if (firstScene) throw engine::BadOptionError("--level opens the game screen: give it or --scene, not both");

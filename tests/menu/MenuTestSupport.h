@@ -61,7 +61,7 @@ protected:
     engine::HeadlessPlatform& Platform() {
         platform_.reset();
         engine::HeadlessOptions options = engine::HeadlessOptionsWithPrefs(VELMORA_ASSETS_DIR);
-        options.dataDirectory = data_.path();
+        options.dataDirectory = data_->path();
         options.services = services;
         options.developer = developer;
         platform_ = std::make_unique<engine::HeadlessPlatform>(std::move(options));
@@ -155,7 +155,13 @@ protected:
 
     void TearDown() override { platform_.reset(); }
 
-    engine::TempFolder data_{"velmora-menu-data-"};
+    // A new installation: no saves at all.
+    void FreshData() {
+        platform_.reset();
+        data_ = std::make_unique<engine::TempFolder>("velmora-menu-data-");
+    }
+
+    std::unique_ptr<engine::TempFolder> data_ = std::make_unique<engine::TempFolder>("velmora-menu-data-");
     std::unique_ptr<engine::HeadlessPlatform> platform_;
 };
 
