@@ -56,10 +56,12 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 
 class ServicesWorld : public ::testing::Test {
 protected:
-    // Copies the game's scene-change overlay into the fixture assets.
+    // Copies the game's scene-change overlay and shared materials into the fixture assets.
     void WithGameOverlay() {
-        Write("Templates/CanvasScenesChanges.json",
-              ReadFile(std::filesystem::path(VELMORA_ASSETS_DIR) / "Templates/CanvasScenesChanges.json"));
+        const std::filesystem::path game(VELMORA_ASSETS_DIR);
+        Write("Templates/CanvasScenesChanges.json", ReadFile(game / "Templates/CanvasScenesChanges.json"));
+        for (const auto& entry : std::filesystem::directory_iterator(game / "Materials"))
+            Write("Materials/" + entry.path().filename().string(), ReadFile(entry.path()));
     }
     void Write(const std::string& relative, const std::string& text) { assets.Write(relative, text); }
     void Scene(const std::string& name, const std::string& objects) { Write("Scenes/" + name + ".json", SceneJson(objects)); }

@@ -64,7 +64,40 @@ public:
     enum class TouchCall { Down, Pressing, Up };
     std::function<void(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed)> touchHook;
 
+    // Every frame: the back key, open gate or not.
+    void Update() override;
+
+    // Rows of the game screen and its popup (actions of the routing table).
+    void GameLetterTouched(engine::GameObject& go, engine::Vec2 pos);
+    void CluesTouched(engine::GameObject& go, engine::Vec2 pos);
+    void ResetTouched(engine::GameObject& go, engine::Vec2 pos);
+    void GamePrevTouched(engine::GameObject& go, engine::Vec2 pos);
+    void HowToPlayTouched(engine::GameObject& go, engine::Vec2 pos);
+    void SettingsTouched(engine::GameObject& go, engine::Vec2 pos);
+    void LangPanelTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RateTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RateGreenTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RateBisGreenTouched(engine::GameObject& go, engine::Vec2 pos);
+    void PopupCloseTouched(engine::GameObject& go, engine::Vec2 pos);
+    void ContactTouched(engine::GameObject& go, engine::Vec2 pos);
+    void GoVelmoraTouched(engine::GameObject& go, engine::Vec2 pos);
+    void RestoreTouched(engine::GameObject& go, engine::Vec2 pos);
+
+    // Rows of the menu.
+    void LevelRowDown(engine::GameObject& go, engine::Vec2 pos);
+    void LevelRowUp(engine::GameObject& go, engine::Vec2 pos);
+    void PrevDetectTouched(engine::GameObject& go, engine::Vec2 pos);
+    void DayButtonTouched(engine::GameObject& go, engine::Vec2 pos);
+    void LangRowDown(engine::GameObject& go, engine::Vec2 pos);
+    void LangRowUp(engine::GameObject& go, engine::Vec2 pos);
+    // The language change: orders completed, panel row, save, texts, play state, the days
+    // screen's rings and an open list redrawn, the new table loaded.
+    void ChangeLanguage(int idLang);
+
 private:
+    // The touch-up at `pos` lies less than 0.3 world units from the pending touch-down.
+    bool IsTap(engine::Vec2 pos) const;
+    void Quit();
     void Dispatch(TouchCall call, engine::GameObject& go, engine::Vec2 pos);
     void Notify(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed);
 };

@@ -1,6 +1,8 @@
 #include "Scripts/Managers/ScenesManager.h"
 
+#include "Scripts/Managers/ColorsManager.h"
 #include "Scripts/Managers/InputSwitchManager.h"
+#include "Scripts/Managers/LocalizationManager.h"
 #include "Scripts/Managers/ManagerInstance.h"
 #include "Scripts/Parameters/GameParameters.h"
 #include "Scripts/TheTransporter.h"
@@ -55,7 +57,13 @@ void ScenesManager::Start() {
 }
 
 bool ScenesManager::SceneExists(const std::string& name) {
-    if (engine().resources().HasScene(name)) return true;
+    engine::Resources& resources = engine().resources();
+    if (resources.HasScene(name)) {
+        // Read now, so that a damaged file is refused too; the resources say so, once.
+        if (resources.LoadScene(name)) return true;
+        reportedScenes_.insert(name);
+        return false;
+    }
     if (reportedScenes_.insert(name).second)
         engine::Log::Error("No scene \"" + name + "\" to load: the request is refused");
     return false;
@@ -136,4 +144,7 @@ void ScenesManager::OnLevelFinishedLoading(const std::string& /*scene*/) {
 }
 
 void ScenesManager::PrepareLoadedScene() {
+    LocalizationManager::Instance().SetSceneLocalized();
+    // The game screen puts its level's scheme on its first frame.
+    ColorsManager::Instance().ApplyMenuColor();
 }

@@ -57,7 +57,7 @@ private:
 
     // The new scene's texts in the saved language and the menu scheme on the shared materials.
     void PrepareLoadedScene();
-    // False, with one error per name, for a scene the assets do not hold.
+    // False, with one error per name, for a scene the assets do not hold or hold damaged.
     bool SceneExists(const std::string& name);
     std::set<std::string> reportedScenes_;
 };

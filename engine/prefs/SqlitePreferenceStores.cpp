@@ -294,6 +294,7 @@ private:
     OpenResult OpenAndLoad(std::string& detail, std::optional<std::string>& keyId, bool readOnly);
     void OpenDatabase();
     bool SetEmptyFileAside();
+    std::string CreatePrivateFile();
     void SetAside(OpenResult result, const std::string& detail, std::optional<std::string>& keyId);
     bool ReadSalvage(const std::filesystem::path& file, Salvage& salvage);
     void ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId);
@@ -420,14 +421,11 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
         SetUpKey(keyId);
         return;
     }
-    // A save the game creates is readable by the player only; SQLite gives its journal the same mode.
-    if (!Exists(dbPath)) {
-        const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
-    }
+    const std::string createError = CreatePrivateFile();
     const bool existed = Exists(dbPath);
     std::string detail;
     OpenResult result = OpenAndLoad(detail, keyId, false);
+    if (!existed && !createError.empty()) detail = createError;
     if (result == OpenResult::Unavailable && std::filesystem::is_regular_file(dbPath)) {
         // A file that cannot be written (read-only disk) is still read, as it is.
         std::string readOnlyDetail;
@@ -454,6 +452,16 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
                    "); settings and progress last only until the game closes.");
     }
     SetUpKey(keyId);
+}
+
+// A save the game creates is readable by the player only; SQLite gives its journal the same mode.
+// Returns why it could not be made, if it could not.
+std::string SqlitePreferenceStores::Impl::CreatePrivateFile() {
+    if (Exists(dbPath)) return {};
+    const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 // A 0-byte save beside signs of earlier progress (its key file, a journal) is kept aside before
@@ -500,25 +508,35 @@ void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string
         SetUpKey(keyId);
         return;
     }
-    std::string fresh;
+    std::string fresh = CreatePrivateFile();
     std::optional<std::string> freshKeyId;
     const OpenResult reopened = OpenAndLoad(fresh, freshKeyId, false);
     keyId = freshKeyId;
     Salvage salvage;
     const bool salvaged = !unreadable && ReadSalvage(aside, salvage) && !salvage.Empty();
     if (salvaged) ApplySalvage(salvage, keyId);
-    if (unreadable)
+    if (unreadable && detail.rfind("its journal", 0) == 0)
+        Notice("Preferences: " + what + "; it is kept whole as " + aside.string() + " with its journal " +
+               aside.string() + "-wal, and the game starts with fresh settings and progress. To get it back, let "
+               "your account read both (chown or chmod them) and give them their old names " +
+               dbPath.filename().string() + " and " + dbPath.filename().string() + "-wal.");
+    else if (unreadable)
         Notice("Preferences: " + what + "; it is kept whole as " + aside.string() +
                ", and the game starts with fresh settings and progress. To get it back, let your account read it "
                "(chown or chmod it) and give it its old name " + dbPath.filename().string() + ".");
-    else if (salvaged)
-        Notice("Preferences: the saved file " + dbPath.string() + " is damaged (" +
-               (!checkSummary_.empty()  ? checkSummary_
-                : !salvage.damage.empty() ? salvage.damage
-                                          : std::to_string(salvage.failedReads) +
-                                                (salvage.failedReads == 1 ? " read failed" : " reads failed")) +
-               "). It was kept whole as " + aside.string() +
+    else if (salvaged) {
+        // The damage by what the check found, else by the reads that failed.
+        const std::string damage = !checkSummary_.empty()     ? checkSummary_
+                                   : !salvage.damage.empty()  ? salvage.damage
+                                   : salvage.failedReads > 0 ? std::to_string(salvage.failedReads) +
+                                                                   (salvage.failedReads == 1 ? " read failed"
+                                                                                             : " reads failed")
+                                                             : std::string();
+        Notice("Preferences: " + (damage.empty() ? what : "the saved file " + dbPath.string() + " is damaged (" +
+                                                              damage + ")") +
+               ". It was kept whole as " + aside.string() +
                ", and what could still be read was carried into a fresh save.");
+    }
     else
         Notice("Preferences: " + what + ". It was kept as " + aside.string() +
                " and the game starts with fresh settings and progress.");
@@ -1056,6 +1074,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
     const bool canWrite = db_ != nullptr && writable;
     PrefsKeyFile::ReadResult key = PrefsKeyFile::Read(keyPath);
     auto values = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " encrypted value" : " encrypted values"); };
+    auto readAsAbsent = [](std::size_t n) { return n == 1 ? " reads as absent" : " read as absent"; };
 
     if (key.state == PrefsKeyFile::State::Loaded) {
         cipher_ = std::make_unique<PrefsCipher>(key.secret);
@@ -1079,11 +1098,12 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
             } else if (lost > 0) {
                 const auto copy = canWrite ? CopyDatabaseAside("otherkey") : std::nullopt;
                 Notice("Preferences: the key file " + keyPath.string() + " is not the one that saved " + values(lost) +
-                       " in " + dbPath.string() + " (such as clues and progress), so they read as absent; the other "
-                       "settings are kept." +
+                       " in " + dbPath.string() + " (such as clues and progress), so " + (lost == 1 ? "it" : "they") +
+                       readAsAbsent(lost) + "; the other settings are kept." +
                        (copy ? " A copy of the database was kept as " + copy->string() + "." : std::string()) +
-                       " Putting the key file that saved them back as " + keyPath.string() +
-                       " recovers them, and what is saved from now on stays readable.");
+                       " Putting the key file that saved " + (lost == 1 ? "it" : "them") + " back as " +
+                       keyPath.string() + " recovers " + (lost == 1 ? "it" : "them") +
+                       ", and what is saved from now on stays readable.");
             }
         }
         WriteKeyId();
@@ -1102,7 +1122,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                                     ? " could not be read (" + key.detail + "); it is left untouched"
                                     : " is not a key file of this game (" + key.detail + "); it is left untouched";
         Notice("Preferences: the named key file " + keyPath.string() + why +
-               (lost > 0 ? ", " + values(lost) + " saved before read as absent," : std::string(",")) +
+               (lost > 0 ? ", " + values(lost) + " saved before" + readAsAbsent(lost) + "," : std::string(",")) +
                " and this session's encrypted progress lasts only until the game closes." +
                (key.state == PrefsKeyFile::State::Unreadable ? " Let your account read it, or name another file."
                                                              : " Name the game's key file, or a new file."));
@@ -1137,7 +1157,8 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
     if (canWrite && !keyFree) {
         Notice("Preferences: the key file " + keyPath.string() + " " + what + " and could not be moved aside (" +
                moveError + "); it is left as it is" +
-               (lost > 0 ? ", " + values(lost) + " saved in " + dbPath.string() + " read as absent," : std::string(",")) +
+               (lost > 0 ? ", " + values(lost) + " saved in " + dbPath.string() + readAsAbsent(lost) + ","
+                          : std::string(",")) +
                " and encrypted progress lasts only until the game closes.");
         return;
     }
@@ -1145,7 +1166,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         const auto copy = canWrite ? CopyDatabaseAside("keyless") : std::nullopt;
         std::string message = "Preferences: the key file " + keyPath.string() + " " + what + ", so the " +
                               values(lost) + " saved in " + dbPath.string() +
-                              " (such as clues and progress) read as absent; the other settings are kept.";
+                              " (such as clues and progress)" + readAsAbsent(lost) + "; the other settings are kept.";
         if (copy) message += " A copy of the database was kept as " + copy->string() + ".";
         if (keptKey && unreadable)
             message += " The key file is kept whole as " + keyAside.string() +
@@ -1153,7 +1174,9 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                        "old name " + keyPath.filename().string() + ".";
         else if (keptKey)
             message += " The old key file was kept as " + keyAside.string() + ".";
-        if (!(keptKey && unreadable))
+        if (unreadable && !keptKey)
+            message += " Letting your account read it recovers that progress.";
+        else if (!unreadable)
             message += " Putting the original key file back as " + keyPath.string() + " recovers that progress.";
         if (keyWritten) message += " What is saved from now on stays readable either way.";
         Notice(std::move(message));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct AppOptions {
     std::optional<long> frames;          // stop after this many frames
     std::optional<std::string> screenshot;  // the last frame as PNG
     std::optional<std::string> fontFile;    // instead of DejaVu Sans
+    bool developer = false;                 // the developer keys act
+    std::optional<std::string> stopInScene;  // stop after the first frame drawn in this scene
+};
+
+// An option value found wrong once the game has started looking at it (a scene that is not in
+// the assets); the runner reports it like a bad option, with exit status 2.
+class BadOptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class CommandLine {

@@ -18,6 +18,7 @@ class SdlLibraries;
 class SdlEventTranslator;
 class SdlUiRenderer;
 class FramePacer;
+class SdlApp;
 
 // What a game tells the runner about itself.
 struct GameDescription {
@@ -25,14 +26,18 @@ struct GameDescription {
     std::string version;
     // The assets folder; the environment variable VELMORA_ASSETS_DIR overrides it.
     std::string assetsDir;
-    // Loaded at start when assets/Scenes/<name>.json exists.
+    // Loaded at start when assets/Scenes/<name>.json exists and setUp opened no scene.
     std::string firstScene;
     // Adds the game's own options to the engine's, before the command line is read; their
     // values are kept by the `Take` functions.
     std::function<void(CommandLine&)> addOptions;
     // Runs once the engine exists, before the first scene: services, preference stores
-    // (`options.dataDir`), systems. An exception here ends the run with its message.
+    // (`options.dataDir`), systems. An exception here ends the run with its message (a
+    // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
+    // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
+    std::function<void(SdlApp&, long frame)> beforeFrame;
+    std::function<void(SdlApp&, long frame)> afterFrame;
     WindowOptions window;
 };
 
@@ -66,6 +71,11 @@ public:
     void DrawFrame();
 
     long framesRun() const { return frames_; }
+    void SetFrameHooks(std::function<void(SdlApp&, long)> before, std::function<void(SdlApp&, long)> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
+    Engine* engine() const { return engine_; }
     const AppOptions& options() const { return options_; }
     SdlWindow& window() { return *window_; }
     SdlUiRenderer& renderer() { return *renderer_; }
@@ -88,6 +98,8 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     std::string fontFile_;
     Engine* engine_ = nullptr;
+    std::function<void(SdlApp&, long)> beforeFrame_;
+    std::function<void(SdlApp&, long)> afterFrame_;
     long frames_ = 0;
 };
 

@@ -233,6 +233,31 @@ TEST_F(ColorsTest, ManyInstanceCallsBuildAndLoadOnce) {
     EXPECT_TRUE(platform_->log().Lines().empty());
 }
 
+TEST_F(ColorsTest, AManagerPlacedInASceneSetsItselfUpOnItsFirstFrame) {
+    engine::TempFolder assets("velmora-colors-assets-");
+    const std::filesystem::path real = VELMORA_ASSETS_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(real / "Materials")) {
+        std::ifstream in(entry.path());
+        std::stringstream content;
+        content << in.rdbuf();
+        assets.Write("Materials/" + entry.path().filename().string(), content.str());
+    }
+    assets.Write("Scenes/placed.json", R"({"objects":[{"name":"colours","components":[{"type":"ColorsManager"}]}]})");
+    assets.Write("Scenes/next.json", R"({"objects":[]})");
+    Start(assets.path().string());
+    platform_->StartScene("placed");
+    ColorsManager* placed = platform_->engine().FindObjectOfType<ColorsManager>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->colorsDictionary.empty());
+    platform_->driver().StepFrames(1);
+    EXPECT_EQ(placed->colorsDictionary.size(), 15u);
+    EXPECT_TRUE(placed->bg);
+    EXPECT_TRUE(placed->gameObject().persistent());
+    platform_->StartScene("next");
+    EXPECT_EQ(&Colors(), placed);
+    EXPECT_EQ(platform_->engine().FindObjectsOfType<ColorsManager>().size(), 1u);
+}
+
 TEST_F(ColorsTest, AMissingMaterialIsNamedOnceAndTheOthersAreColoured) {
     engine::TempFolder assets("velmora-colors-assets-");
     const std::filesystem::path real = VELMORA_ASSETS_DIR;

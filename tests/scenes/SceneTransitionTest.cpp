@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../ServicesTestSupport.h"
+#include "Scripts/Managers/ColorsManager.h"
 #include "Scripts/Managers/InputSwitchManager.h"
 #include "Scripts/Managers/ScenesManager.h"
 #include "Scripts/TheTransporter.h"
@@ -14,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 namespace services_test {
@@ -25,6 +27,8 @@ struct Started {
     std::optional<engine::Color> overlay;  // the overlay's colour then
     bool gateOpen = false;
     bool animationPlaying = false;
+    std::string day1text;         // the label named "day1text", when the scene has one
+    engine::Color gradientTop;    // "_TopColor" of the shared background gradient
 };
 std::vector<Started>& StartLog() {
     static std::vector<Started> log;
@@ -48,6 +52,9 @@ public:
         if (engine::Image* image = scenes.flash.TryGet()) s.overlay = image->color;
         s.gateOpen = InputSwitchManager::Instance()._controlAuthorized;
         s.animationPlaying = scenes.animationPlaying;
+        if (engine::GameObject* label = engine().Find("day1text")) s.day1text = label->GetComponent<engine::Text>()->text;
+        if (auto gradient = engine().resources().LoadMaterial("Materials/LinearGradient"))
+            s.gradientTop = gradient->GetColor("_TopColor");
         StartLog().push_back(s);
         const std::string request = fields().value("request", "");
         if (request.empty()) return;
@@ -75,7 +82,8 @@ protected:
         Builds() = 0;
         WithGameOverlay();
         Scene("menu", kScreen + "," + kProbe);
-        Scene("game", kScreen + "," + kProbe);
+        Scene("game", kScreen + "," + kProbe + "," +
+                          CanvasJson("Texts", 0, Box("day1text", 0, 0, 300, 60, R"({"type":"Text","text":"?"})")));
         Scene("logo", R"({"name":"Probe","components":[{"type":"SceneProbe","fields":{"request":"menu"}}]})");
         Scene("twice", R"({"name":"Probe","components":[{"type":"SceneProbe","fields":{"request":"menu","twice":true}}]})");
     }
@@ -130,6 +138,24 @@ TEST_F(SceneTransitionTest, TheManagerCarriesAClearOverlayAboveEverySceneThatTak
     EXPECT_EQ(scenes.colorCodeIN, (engine::Color{0, 0, 0, 0}));
     EXPECT_EQ(scenes.colorCodeOUT, (engine::Color{0, 0, 0, 0}));
     EXPECT_EQ(scenes.GetSceneName(), "menu");
+}
+
+TEST_F(SceneTransitionTest, AManagerPlacedInASceneSetsItselfUpOnItsFirstFrameAndIsTheOneFound) {
+    Scene("placed", R"({"name":"Flow","components":[{"type":"ScenesManager"}]})");
+    Start();
+    platform->StartScene("placed");
+    Frames(1);
+    engine::GameObject& flow = driver().Require("Flow");
+    EXPECT_TRUE(flow.persistent());
+    ASSERT_NE(flow.FindChild("ImageScenesChanges"), nullptr);
+    EXPECT_EQ(&ScenesManager::Instance().gameObject(), &flow);
+    EXPECT_EQ(flow.childCount(), 1u);
+    EXPECT_EQ(driver().Find("SceneManager"), nullptr);
+    // It runs the scene flow from there.
+    ScenesManager::Instance().loadScene("menu", LoadingMode::Black, 0.1f, false);
+    EXPECT_TRUE(Finish(ScenesManager::Instance()));
+    EXPECT_EQ(driver().Find("Flow"), &flow);
+    EXPECT_EQ(ScenesManager::Instance().GetSceneName(), "menu");
 }
 
 TEST_F(SceneTransitionTest, RequestsAreTakenOrDroppedByTheActiveSceneAndTheRunningTransition) {
@@ -231,6 +257,8 @@ TEST_F(SceneTransitionTest, AModeOutsideTheThreeKeepsThePreviousColours) {
 
 TEST_F(SceneTransitionTest, AnOrangeTransitionFadesThroughWhiteFrameByFrameBehindAClosedGate) {
     ScenesManager& s = StartOn("menu");
+    platform->prefs()->Plain().SetInt("Lang", 7);
+    eng().resources().LoadMaterial("Materials/LinearGradient")->SetColor("_TopColor", {1, 0, 0, 1});
     StartLog().clear();
     const int builds = Builds();
     s.loadScene("game", LoadingMode::Orange, 0.5f, false);
@@ -263,6 +291,9 @@ TEST_F(SceneTransitionTest, AnOrangeTransitionFadesThroughWhiteFrameByFrameBehin
     EXPECT_EQ(StartLog()[0].overlay->a, 1.0f);
     EXPECT_FALSE(StartLog()[0].gateOpen);
     EXPECT_TRUE(StartLog()[0].animationPlaying);
+    // Its texts were in the saved language and the menu scheme on the materials before that.
+    EXPECT_EQ(StartLog()[0].day1text, "Понедельник");
+    EXPECT_EQ(StartLog()[0].gradientTop, ColorsManager::HexToColor(GameParameters::menuGradientUp));
 }
 
 TEST_F(SceneTransitionTest, TheStartUpLoadEndsItsFadeBeforeTheFirstFrameSoARequestThenRunsGated) {
@@ -300,7 +331,8 @@ TEST_F(SceneTransitionTest, TheStartUpLoadEndsItsFadeBeforeTheFirstFrameSoAReque
     EXPECT_FALSE(StartLog()[1].gateOpen);  // "menu" under the fade
 }
 
-TEST_F(SceneTransitionTest, AnUnknownSceneIsRefusedWithOneErrorAndChangesNothing) {
+TEST_F(SceneTransitionTest, AnUnknownOrDamagedSceneIsRefusedWithOneErrorAndChangesNothing) {
+    Write("Scenes/broken.json", R"({"objects":[{"name":)");
     ScenesManager& s = StartOn("game");
     TheTransporter& t = TheTransporter::Instance();
     struct Case {
@@ -328,9 +360,18 @@ TEST_F(SceneTransitionTest, AnUnknownSceneIsRefusedWithOneErrorAndChangesNothing
     }
     EXPECT_EQ(Errors() - before, 1u);
     EXPECT_TRUE(platform->log().Contains("No scene \"nowhere\""));
-    // Another unknown name is told too.
+    // Another unknown name is told too; a damaged scene is told once by the resources.
     s.loadScene("elsewhere", LoadingMode::Black, 0.5f, false);
     EXPECT_EQ(Errors() - before, 2u);
+    for (int i = 0; i < 3; ++i) {
+        s.loadScene("broken", LoadingMode::Black, 0.5f, false);
+        s.LoadImmediateScene("broken");
+    }
+    EXPECT_EQ(Errors() - before, 3u);
+    EXPECT_TRUE(platform->log().Contains("Damaged resource \"broken\""));
+    EXPECT_FALSE(s.animationPlaying);
+    EXPECT_EQ(s.GetSceneName(), "game");
+    EXPECT_NE(driver().Find("Panel"), nullptr);
 }
 
 TEST_F(SceneTransitionTest, WithoutTheOverlayTransitionsKeepTheirTimingsWithoutColour) {

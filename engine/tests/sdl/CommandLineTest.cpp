@@ -202,7 +202,7 @@ TEST(GameBinaryTest, HelpAndVersion) {
     const Outcome help = RunGame({"--help"});
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_NE(help.out.find("Usage: velmora-cup"), std::string::npos);
-    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version"})
+    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version", "--scene"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const Outcome version = RunGame({"--version"});
@@ -212,13 +212,43 @@ TEST(GameBinaryTest, HelpAndVersion) {
 }
 
 TEST(GameBinaryTest, BadOptionGetsOneLineAndTheUsageWithStatusTwo) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}, {"--scene"}, {"--scene="},
+          {"--offscreen", "--scene", "nowhere"}}) {
         const Outcome r = RunGame(args);
         EXPECT_EQ(r.status, 2) << args.front() << ": " << r.err;
         EXPECT_EQ(r.err.rfind("velmora-cup: ", 0), 0u) << r.err;
         // One line says what is wrong; the usage follows it.
         EXPECT_EQ(r.err.find("\nUsage: velmora-cup"), r.err.find('\n')) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// --scene opens a scene of the assets at once, in place of the start-up scene, with the
+// scene-change overlay already clear on its first frame.
+TEST(GameBinaryTest, TheSceneOptionOpensThatSceneFirst) {
+    sdltest::TempDir dir("velmora-cli");
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(VELMORA_GAME_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Scenes" / "fixture.json") << R"({"objects":[
+        {"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},
+         "components":[{"type":"Camera","orthographicSize":5}]},
+        {"name":"Canvas","components":[{"type":"Canvas","sortingOrder":110,"referenceResolution":[720,1280]}],
+         "children":[{"name":"Panel","transform":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]},
+                      "components":[{"type":"Image","color":"808080"}]}]}]})";
+    const std::map<std::string, std::optional<std::string>> env = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"VELMORA_ASSETS_DIR", assets.string()}};
+    for (const char* frames : {"1", "3"}) {
+        const std::string png = (dir.path() / (std::string("scene") + frames + ".png")).string();
+        const Outcome r = RunGame({"--offscreen", "--scene", "fixture", "--frames", frames, "--screenshot", png}, env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+        SDL_Surface* image = IMG_Load(png.c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        for (const auto& [x, y] : {std::pair{360, 640}, {10, 10}, {710, 1270}})
+            EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(image, x, y), {128, 128, 128, 255}))
+                << frames << " frames at " << x << "," << y << ": " << sdltest::ToString(sdltest::PixelAt(image, x, y));
+        SDL_FreeSurface(image);
     }
 }
 
@@ -286,6 +316,35 @@ TEST(GameBinaryTest, SavesGoToTheChosenFolderAndTheirProblemsAreToldOnce) {
     for (const auto& entry : fs::directory_iterator(byOption))
         keptAside |= entry.path().filename().string().rfind("prefs.db.damaged-", 0) == 0;
     EXPECT_TRUE(keptAside);
+}
+
+// The first scene initialises the app-events client and activates the app; each call is a line
+// of app-events.jsonl beside the saves, readable by the user only. A folder that cannot hold
+// it is told once and the game runs on.
+TEST(GameBinaryTest, AppEventsAreKeptBesideTheSaves) {
+    sdltest::TempDir dir("velmora-cli");
+    const std::map<std::string, std::optional<std::string>> headless = {{"DISPLAY", std::nullopt},
+                                                                        {"WAYLAND_DISPLAY", std::nullopt}};
+    const fs::path saves = dir.path() / "saves";
+    Outcome r = RunGame({"--offscreen", "--frames", "2", "--data-dir", saves.string()}, headless);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "FB Init"), 1) << r.err;
+    const fs::path file = saves / "app-events.jsonl";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(file);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("\"call\":\"");
+        ASSERT_NE(at, std::string::npos) << line;
+        calls.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"init", "activate"}));
+
+    std::ofstream(dir.path() / "a-file") << "not a folder";
+    r = RunGame({"--offscreen", "--frames", "2", "--data-dir", (dir.path() / "a-file").string()}, headless);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "App events: "), 1) << r.err;
 }
 
 TEST(GameBinaryTest, ProblemsBeforeTheFirstFrameAreReportedNotCrashed) {
