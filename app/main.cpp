@@ -17,6 +17,8 @@
 #include "engine/prefs/SqlitePreferenceStores.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/services/DefaultServices.h"
+#include "app/PlayerState.h"
+#include "app/RunOptions.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
@@ -50,30 +52,36 @@ int main(int argc, char** argv) {
     // Declared before the runner makes the engine, so that they outlive it.
     engine::Services services;
     std::optional<std::string> firstScene;
+    RunOptions run;
 
     engine::GameDescription game;
     game.program = "velmora-cup";
     game.version = VELMORA_VERSION;
     game.assetsDir = VELMORA_ASSETS_DIR;
     game.firstScene = "start";
-    game.addOptions = [&firstScene](engine::CommandLine& line) {
+    game.addOptions = [&firstScene, &run](engine::CommandLine& line) {
         line.AddValue("--scene", "NAME", "open the scene NAME first, without the start-up (screenshots, tests)",
                       [&firstScene](const std::string& name) -> std::string {
                           if (name.empty()) return "needs a scene name";
                           firstScene = name;
                           return "";
                       });
+        run.AddTo(line);
     };
-    game.setUp = [&services, &firstScene](engine::Engine& engine, const engine::AppOptions& options) {
+    game.setUp = [&services, &firstScene, &run](engine::Engine& engine, const engine::AppOptions& options) {
         engine::PrefsOptions prefs;
         prefs.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
         // The app-events file is kept beside the saves.
         services = engine::MakeDefaultServices(VELMORA_VERSION, prefs.dataDirectory);
+        run.ApplyTo(services);
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
         services.prefs = engine::SqlitePreferenceStores::Open(prefs);
         engine.SetServices(&services);
         if (firstScene) OpenSceneDirectly(engine, *firstScene);
+    };
+    game.atExit = [&run](engine::Engine& engine) {
+        if (run.stateOut) WriteFileAtomically(*run.stateOut, PlayerState(engine).dump(2) + "\n");
     };
     return engine::SdlApp::Main(argc, argv, game);
 }
