@@ -11,6 +11,13 @@
 #include "Scripts/Managers/PopupManager.h"
 #include "Scripts/Managers/ScenesManager.h"
 #include "Scripts/Managers/TouchAnimManager.h"
+#include "Scripts/Menu/MenuElementsHandler.h"
+#include "Scripts/Menu/Scroll/LevelCellView.h"
+#include "Scripts/Menu/Scroll/LevelScrollerController.h"
+#include "Scripts/Managers/LocalizationManager.h"
+#include "Scripts/Managers/SaveManager.h"
+#include "Scripts/Parameters/LevelsParameters.h"
+#include "engine/core/Camera.h"
 #include "Scripts/Parameters/GameSettings.h"
 #include "Scripts/Social/Contact.h"
 #include "Scripts/Social/GoVelmora.h"
@@ -58,6 +65,26 @@ const std::vector<Route>& RoutingTable() {
         {"buttonContact", &M::ContactTouched},
         {"buttonGoVelmoraOrange", &M::GoVelmoraTouched},
         {"buttonRestore", &M::RestoreTouched},
+        // The menu: days screen, level list, language rows.
+        {"LevelCellView(Clone)", &M::LevelRowDown, nullptr, &M::LevelRowUp},
+        {"prevDetect", &M::PrevDetectTouched},
+        {"buttonLevel1", &M::DayButtonTouched},
+        {"buttonLevel2", &M::DayButtonTouched},
+        {"buttonLevel3", &M::DayButtonTouched},
+        {"buttonLevel4", &M::DayButtonTouched},
+        {"buttonLevel5", &M::DayButtonTouched},
+        {"buttonLevel6", &M::DayButtonTouched},
+        {"buttonLevel7", &M::DayButtonTouched},
+        {"buttonLang01", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang02", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang03", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang04", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang05", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang06", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang07", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang08", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang09", &M::LangRowDown, nullptr, &M::LangRowUp},
+        {"buttonLang10", &M::LangRowDown, nullptr, &M::LangRowUp},
     };
     return rows;
 }
@@ -142,6 +169,20 @@ void InputSwitchManager::Update() {
         return;
     }
     if (engine().activeSceneName() == "game") ScenesManager::Instance().loadScene("menu", LoadingMode::Black, 0.5f, false);
+    if (engine().activeSceneName() == "menu") {
+        MenuElementsHandler& menu = MenuElementsHandler::Instance();
+        if (menu.inLevels)
+            menu.GoToMenu();
+        else
+            Quit();
+    }
+}
+
+void InputSwitchManager::Quit() {
+    if (engine::AppServices* app = engine().services().app.get())
+        app->Quit();
+    else
+        engine().Quit();
 }
 
 // --- rows of the game screen and its popup
@@ -213,4 +254,89 @@ void InputSwitchManager::GoVelmoraTouched(engine::GameObject&, engine::Vec2) { G
 
 void InputSwitchManager::RestoreTouched(engine::GameObject&, engine::Vec2) {
     if (engine::UrlOpener* urls = engine().services().urls.get()) urls->Open(GameSettings::Current().privacyPolicyUrl);
+}
+
+// --- rows of the menu
+
+namespace {
+constexpr float kTapTolerance = 0.3f;  // world units between touch-down and touch-up
+
+// The trailing number of a name such as "buttonLevel3" or "buttonLang07".
+int TrailingNumber(const std::string& name, std::size_t digits) {
+    return std::stoi(name.substr(name.size() - digits));
+}
+}  // namespace
+
+bool InputSwitchManager::IsTap(engine::Vec2 pos) const {
+    engine::Camera* camera = engine().MainCamera();
+    if (!camera) return false;
+    const engine::Vec3 down = camera->ScreenToWorldPoint({_pointerPos.x, _pointerPos.y, 0});
+    const engine::Vec3 up = camera->ScreenToWorldPoint({pos.x, pos.y, 0});
+    const float dx = down.x - up.x;
+    const float dy = down.y - up.y;
+    return dx * dx + dy * dy < kTapTolerance * kTapTolerance;
+}
+
+void InputSwitchManager::LevelRowDown(engine::GameObject& go, engine::Vec2 pos) {
+    _levelIndex = go.RequireComponent<LevelCellView>().GetIndex();
+    _levelLocked = LevelScrollerController::Instance().IsCellLocked(_levelIndex);
+    _pointerPos = pos;
+    _levelSelected = true;
+}
+
+void InputSwitchManager::LevelRowUp(engine::GameObject&, engine::Vec2 pos) {
+    if (!_levelSelected) return;
+    const bool tap = IsTap(pos);
+    if (_levelLocked || !tap) return;
+    ScenesManager::Instance().loadScene("game", LoadingMode::Orange, 0.5f, false);
+    TheTransporter::Instance().currentLevel = _levelIndex;
+}
+
+void InputSwitchManager::PrevDetectTouched(engine::GameObject&, engine::Vec2) { MenuElementsHandler::Instance().GoToMenu(); }
+
+void InputSwitchManager::DayButtonTouched(engine::GameObject& go, engine::Vec2) {
+    const int d = TrailingNumber(go.name(), 1) - 1;
+    TheTransporter::Instance().currentDay = d;
+    MenuElementsHandler& menu = MenuElementsHandler::Instance();
+    menu.SetTitle(d);
+    menu.GoToLevels(true);
+    menu.SetDayProgress(d);
+    LevelScrollerController::Instance().LoadData(d);
+}
+
+void InputSwitchManager::LangRowDown(engine::GameObject& go, engine::Vec2 pos) {
+    _pointerPos = pos;
+    _idLang = TrailingNumber(go.name(), 2) - 1;
+    _langSelected = true;
+}
+
+void InputSwitchManager::LangRowUp(engine::GameObject&, engine::Vec2 pos) {
+    if (!_langSelected || !IsTap(pos)) return;
+    ChangeLanguage(_idLang);
+}
+
+void InputSwitchManager::ChangeLanguage(int idLang) {
+    LevelsParameters::SetLevelOrder(idLang);
+    PopupManager::Instance().SetLanguage(idLang);
+    SaveManager::Instance().SaveLang(idLang);
+    LocalizationManager::Instance().SetSceneLocalized();
+    TheTransporter& transporter = TheTransporter::Instance();
+    transporter.currentLang = idLang;
+    // Only a days screen has progress rings; none is made where there is none.
+    const bool daysScreen = MenuElementsHandler::Existing() != nullptr;
+    if (daysScreen) MenuElementsHandler::Instance().SetDaysProgress();
+    transporter.GetLevelsDB();
+    if (daysScreen) {
+        MenuElementsHandler& menu = MenuElementsHandler::Instance();
+        // The open list and its header were drawn in the old language and its progress.
+        if (menu.inLevels) {
+            const int d = transporter.currentDay;
+            menu.SetTitle(d);
+            menu.SetDayProgress(d);
+            LevelScrollerController::Instance().LoadData(d);
+        }
+    } else if (engine().activeSceneName() == "game") {
+        // A board never mixes two languages: the menu opens in the new one.
+        ScenesManager::Instance().loadScene("menu", LoadingMode::Black, 0.5f, false);
+    }
 }

@@ -83,7 +83,21 @@ public:
     void GoVelmoraTouched(engine::GameObject& go, engine::Vec2 pos);
     void RestoreTouched(engine::GameObject& go, engine::Vec2 pos);
 
+    // Rows of the menu.
+    void LevelRowDown(engine::GameObject& go, engine::Vec2 pos);
+    void LevelRowUp(engine::GameObject& go, engine::Vec2 pos);
+    void PrevDetectTouched(engine::GameObject& go, engine::Vec2 pos);
+    void DayButtonTouched(engine::GameObject& go, engine::Vec2 pos);
+    void LangRowDown(engine::GameObject& go, engine::Vec2 pos);
+    void LangRowUp(engine::GameObject& go, engine::Vec2 pos);
+    // The language change: orders completed, panel row, save, texts, play state, the days
+    // screen's rings and an open list redrawn, the new table loaded.
+    void ChangeLanguage(int idLang);
+
 private:
+    // The touch-up at `pos` lies less than 0.3 world units from the pending touch-down.
+    bool IsTap(engine::Vec2 pos) const;
+    void Quit();
     void Dispatch(TouchCall call, engine::GameObject& go, engine::Vec2 pos);
     void Notify(TouchCall call, engine::GameObject& go, engine::Vec2 pos, bool routed);
 };

@@ -42,3 +42,16 @@ const LevelTable& LevelTables::Get(int languageIndex) {
     if (!slot.table) slot.table = std::make_unique<LevelTable>(slot.builder());
     return *slot.table;
 }
+
+LevelTables::ScopedOverride::ScopedOverride(int languageIndex, Builder builder) : languageIndex_(languageIndex) {
+    Slot& slot = Slots().at(static_cast<std::size_t>(languageIndex));
+    previous_ = slot.builder;
+    slot.builder = builder;
+    slot.table.reset();
+}
+
+LevelTables::ScopedOverride::~ScopedOverride() {
+    Slot& slot = Slots()[static_cast<std::size_t>(languageIndex_)];
+    slot.builder = previous_;
+    slot.table.reset();
+}

@@ -153,6 +153,40 @@ void Engine::WaitSeconds(Component& owner, double seconds, std::function<void()>
     routines_.push_back({Ref<Component>(&owner), clock_.now() + std::max<Ticks>(1, SecondsToTicks(seconds)), std::move(resume)});
 }
 
+namespace {
+std::size_t CountLive(const GameObject& go) {
+    if (!go.IsAlive()) return 0;
+    std::size_t n = 1;
+    for (const auto& child : go.children()) n += CountLive(*child);
+    return n;
+}
+std::size_t CountTweens(const GameObject& go) {
+    if (!go.IsAlive()) return 0;
+    std::size_t n = go.runningTweens();
+    for (const auto& child : go.children()) n += CountTweens(*child);
+    return n;
+}
+}  // namespace
+
+std::size_t Engine::LiveObjectCount() const {
+    std::size_t n = 0;
+    for (const auto& root : roots_) n += CountLive(*root);
+    for (const auto& root : persistentRoots_) n += CountLive(*root);
+    return n;
+}
+
+std::size_t Engine::RunningTweenCount() const {
+    std::size_t n = 0;
+    for (const auto& root : roots_) n += CountTweens(*root);
+    for (const auto& root : persistentRoots_) n += CountTweens(*root);
+    return n;
+}
+
+std::size_t Engine::PendingRoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.owner.alive(); }));
+}
+
 void Engine::RunRoutines() {
     std::vector<Routine> due;
     std::erase_if(routines_, [&](Routine& r) {

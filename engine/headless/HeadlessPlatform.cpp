@@ -84,6 +84,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     settings.strict = options_.strict;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
+    settings.developer = options_.developer;
     engine_ = std::make_unique<Engine>(options_.assetsRoot, settings);
     InstallUiModule(*engine_);
     engine_->SetServices(&services_);

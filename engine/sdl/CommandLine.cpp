@@ -55,6 +55,13 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)), ap
                  o.fontFile = v;
                  return "";
              });
+    AddFlag("--developer", "developer mode: the keys L, O, E (erases every save) and C act", o.developer);
+    AddValue("--stop-in-scene", "NAME", "stop after the first frame drawn in scene NAME",
+             [&o](const std::string& v) -> std::string {
+                 if (v.empty()) return "needs a scene name";
+                 o.stopInScene = v;
+                 return "";
+             });
 }
 
 CommandLine::~CommandLine() = default;

@@ -22,6 +22,8 @@ struct AppOptions {
     std::optional<long> frames;          // stop after this many frames
     std::optional<std::string> screenshot;  // the last frame as PNG
     std::optional<std::string> fontFile;    // instead of DejaVu Sans
+    bool developer = false;                 // the developer keys act
+    std::optional<std::string> stopInScene;  // stop after the first frame drawn in this scene
 };
 
 // An option value found wrong once the game has started looking at it (a scene that is not in

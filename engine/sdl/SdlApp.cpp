@@ -114,6 +114,7 @@ bool SdlApp::RunFrame() {
     if (!engine_) return false;
     events_->PumpAll();
     if (events_->quitRequested() || engine_->quitRequested()) return false;
+    if (beforeFrame_) beforeFrame_(*this, frames_);
     engine_->Step(NextDelta());
     ++frames_;
     // Nothing is seen while minimised; the pacer still holds the rhythm.
@@ -121,7 +122,10 @@ bool SdlApp::RunFrame() {
         DrawFrame();
         SDL_RenderPresent(window_->renderer());
     }
+    if (afterFrame_) afterFrame_(*this, frames_ - 1);
     if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.stopInScene && !events_->minimized() && engine_->activeSceneName() == *options_.stopInScene)
+        return false;
     return !(events_->quitRequested() || engine_->quitRequested());
 }
 
@@ -186,11 +190,13 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     EngineSettings settings;
     settings.screenWidth = app.window().viewport().w;
     settings.screenHeight = app.window().viewport().h;
+    settings.developer = options.developer;
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(assets, settings);
         InstallUiModule(*engine);
         app.Attach(*engine);
+        app.SetFrameHooks(game.beforeFrame, game.afterFrame);
         if (game.setUp) game.setUp(*engine, options);
         if (engine->activeSceneName().empty() && !game.firstScene.empty() &&
             std::filesystem::is_regular_file(std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json"), ec))

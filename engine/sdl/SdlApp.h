@@ -18,6 +18,7 @@ class SdlLibraries;
 class SdlEventTranslator;
 class SdlUiRenderer;
 class FramePacer;
+class SdlApp;
 
 // What a game tells the runner about itself.
 struct GameDescription {
@@ -37,6 +38,9 @@ struct GameDescription {
     // Runs once the frames are over (frame limit, quit, window closed), while the engine still
     // exists. An exception here is said after `program: ` and the exit status becomes 1.
     std::function<void(Engine&)> atExit;
+    // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
+    std::function<void(SdlApp&, long frame)> beforeFrame;
+    std::function<void(SdlApp&, long frame)> afterFrame;
     WindowOptions window;
 };
 
@@ -70,6 +74,11 @@ public:
     void DrawFrame();
 
     long framesRun() const { return frames_; }
+    void SetFrameHooks(std::function<void(SdlApp&, long)> before, std::function<void(SdlApp&, long)> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
+    Engine* engine() const { return engine_; }
     const AppOptions& options() const { return options_; }
     SdlWindow& window() { return *window_; }
     SdlUiRenderer& renderer() { return *renderer_; }
@@ -92,6 +101,8 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     std::string fontFile_;
     Engine* engine_ = nullptr;
+    std::function<void(SdlApp&, long)> beforeFrame_;
+    std::function<void(SdlApp&, long)> afterFrame_;
     long frames_ = 0;
 };
 

@@ -91,13 +91,15 @@ std::string RunGame(const std::vector<std::string>& args, const std::string& key
 #endif
 }
 
-// An earlier run's save with a few values in each store.
+// An earlier run's save with a few values in each store, made by this version in a language
+// whose table this build holds, so that the start-up says nothing of its own.
 void EarlierSave(const std::filesystem::path& dir) {
     engine::PrefsOptions options;
     options.dataDirectory = dir;
     auto stores = engine::SqlitePreferenceStores::Open(options);
     stores->Plain().SetInt("notFirstLaunch", 1);
-    stores->Plain().SetInt("Lang", 3);
+    stores->Plain().SetInt("Lang", 1);
+    stores->Plain().SetString("AppVersion", VELMORA_VERSION);
     std::vector<int> order(317);
     for (int i = 0; i < 317; ++i) order[i] = (i * 7) % 317;
     for (int day = 0; day < 7; ++day) engine::PlainIntArray::Write(*stores, "OrderDay" + std::to_string(day), order);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,10 @@ protected:
         engine::HeadlessOptions options = engine::HeadlessOptionsWithPrefs(TestAssets().string());
         options.dataDirectory = data_.path();
         options.services.seed = seed;
+        if (wrapStores) {
+            auto open = options.openPrefs;
+            options.openPrefs = [open, wrap = wrapStores](const std::filesystem::path& folder) { return wrap(open(folder)); };
+        }
         platform_ = std::make_unique<engine::HeadlessPlatform>(std::move(options));
         platform_->StartScene("menu");
         Frames(1);
@@ -66,11 +72,12 @@ protected:
 
     // Opens a level as the menu does after what --level sets; returns once the board has run
     // its first frame, which is time 0 for At().
-    void Open(int lang, int day, int level, bool firstLaunch = false) {
+    void Open(int lang, int day, int level, bool firstLaunch = false, const std::function<void()>& beforeLoad = {}) {
         if (!platform_) Start();
         const auto problem = LevelStart::Prepare(lang, day, level);
         ASSERT_FALSE(problem) << *problem;
         TheTransporter::Instance().firstLaunch = firstLaunch;
+        if (beforeLoad) beforeLoad();
         ScenesManager::Instance().loadScene("game", LoadingMode::Orange, 0.5f, false);
         loadFrame_ = driver().frame();
         ASSERT_TRUE(driver().StepUntil(
@@ -93,6 +100,7 @@ protected:
                     e = orders.at(static_cast<std::size_t>(day)).at(static_cast<std::size_t>(level));
                     orders[static_cast<std::size_t>(day)][static_cast<std::size_t>(level)] = entry;
                     saves.SaveLevelOrder(orders);
+                    TheTransporter::Instance().GetLevelsDB();
                     return;
                 }
         FAIL() << "entry " << entry << " is in no order";
@@ -207,6 +215,8 @@ protected:
     void TearDown() override { platform_.reset(); }
 
     std::uint32_t seed = 12345;
+    // Puts other stores around the real ones (set before Start).
+    std::function<std::unique_ptr<engine::PreferenceStores>(std::unique_ptr<engine::PreferenceStores>)> wrapStores;
     engine::TempFolder data_{"velmora-board-data-"};
     std::unique_ptr<engine::HeadlessPlatform> platform_;
     std::int64_t loadFrame_ = 0;

@@ -42,7 +42,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de", "no"}) {
+    for (const char* code : {"en", "de", "no", "nl", "sv", "ru"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -85,6 +85,22 @@ TEST(LevelValidator, CatchesBrokenTables) {
                      for (auto& w : l.table[static_cast<std::size_t>(t)]) w += "ABCDEFGH";
          },
          "value 3: entries of 4 or more words are not shorter"},
+        {"a letter three times in a short word", "nl", [](Language& l) { l.table[100] = {"EEEK", "KEEE"}; }, "\"EEEK\" holds a letter 3 times"},
+        {"IJ together and apart at an unlisted entry", "nl", [](Language& l) { std::swap(l.table[396], l.table[395]); },
+         "table index 395: IJ together in one word and apart in another"},
+        {"IJ no longer apart at a listed entry", "nl", [](Language& l) { l.table[396].pop_back(); }, "table index 396: not IJ together"},
+        {"repeated set outside the listed pairs", "sv", [](Language& l) { l.table[1500] = l.table[972]; }, "table index 1500: \"NÄRMASTE\" also stands at"},
+        {"partly given words at neither of their indexes", "sv", [](Language& l) { std::swap(l.table[1054], l.table[1053]); std::swap(l.table[1055], l.table[1052]); },
+         "want \"ANSTÄLLNINGAR\" as word 0"},
+        {"most frequent length of a run", "sv", [](Language& l) { l.config["runs"][3]["modeLengths"] = {4}; }, "run 4: most frequent lengths"},
+        {"series word count", "sv", [](Language& l) { l.config["groups"][0]["words"] = 2522; }, "the first series: words 2521"},
+        {"distinct words", "sv", [](Language& l) { l.config["table"]["distinctWords"] = 5114; }, "5113 distinct words"},
+        {"the Latin E at 297", "ru", [](Language& l) { l.table[297] = {"\u0410\u041A\u0422E\u0420", "\u0422E\u0420\u041A\u0410"}; },
+         "table index 297: \"\u0410\u041A\u0422E\u0420\" holds a character outside the alphabet"},
+        {"a broken Е/Ё pair", "ru", [](Language& l) { std::swap(l.table[333][0], l.table[333][1]); }, "table index 333: not the words of table index 1203"},
+        {"Ё outside its entries", "ru", [](Language& l) { std::swap(l.table[46], l.table[45]); }, "table index 45: Ё outside its listed entries"},
+        {"another entry with as many letters as the largest", "nl", [](Language& l) { l.table[1000] = l.table[1161]; },
+         "table index 1000: as many letters as table index 1161"},
     };
     for (const auto& c : cases) {
         Language lang(c.code);

@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/TempFolder.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -397,6 +398,44 @@ TEST(ReparentTest, ADestroyedObjectCannotBeMovedNorTakeChildren) {
     eng.Step(SecondsToTicks(1.0 / 60));
     ASSERT_EQ(eng.sceneRoots().size(), 1u);
     EXPECT_EQ(eng.sceneRoots().front().get(), &other);
+}
+
+}  // namespace
+
+namespace {
+
+// What is alive: objects at every depth (persistent ones too), running animations and timers,
+// and routines waiting; dead objects, ended animations and routines of dead owners do not count.
+TEST_F(CoreTest, LiveCountsFollowObjectsAnimationsAndRoutines) {
+    eng->LoadSceneNow("one");
+    Frame();
+    EXPECT_EQ(eng->LiveObjectCount(), 5u);  // Camera, A, Hidden, Deep, B
+    EXPECT_EQ(eng->RunningTweenCount(), 0u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 0u);
+
+    GameObject& kept = eng->CreateObject("Kept");
+    eng->DontDestroyOnLoad(kept);
+    Probe& probe = kept.AddComponent<Probe>();
+    Tweens::Timer(kept, 0.5, "Ping");
+    Tweens::ValueTo(eng->FindRequired("B"), {{"from", 0.0f}, {"to", 1.0f}, {"time", 1.0f}});
+    eng->WaitSeconds(probe, 0.25, [] {});
+    eng->WaitSeconds(eng->FindRequired("B").RequireComponent<Probe>(), 2, [] {});
+    EXPECT_EQ(eng->LiveObjectCount(), 6u);
+    EXPECT_EQ(eng->RunningTweenCount(), 2u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 2u);
+
+    Frame(20);  // 0.33 s: the short routine has run
+    EXPECT_EQ(eng->PendingRoutineCount(), 1u);
+    Frame(12);  // the timer has ended
+    EXPECT_EQ(eng->RunningTweenCount(), 1u);
+
+    eng->LoadSceneNow("two");  // B, its animation and its routine go with the scene
+    Frame();
+    EXPECT_EQ(eng->LiveObjectCount(), 2u);  // C and Kept
+    EXPECT_EQ(eng->RunningTweenCount(), 0u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 0u);
+    eng->Destroy(&kept);
+    EXPECT_EQ(eng->LiveObjectCount(), 1u);
 }
 
 }  // namespace
