@@ -160,6 +160,12 @@ bool IsDamage(int rc) {
     }
 }
 
+// What SQLite says of a header field no version of it writes (a schema format above 4): the
+// file is damaged, not a save of some other build to be left alone.
+bool IsUnsupportedFormat(sqlite3* db, int rc) {
+    return (rc & 0xff) == SQLITE_ERROR && db != nullptr && std::string_view(sqlite3_errmsg(db)) == "unsupported file format";
+}
+
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // A notice is one line, whatever a library put in the text it gave.
@@ -802,7 +808,7 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
                                  ? "is damaged ("
                                  : "is damaged or not a preferences database (") +
                  sqlite3_errmsg(db_) + ")";
-        if (IsDamage(code)) return OpenResult::Damaged;
+        if (IsDamage(code) || IsUnsupportedFormat(db_, code)) return OpenResult::Damaged;
         detail = sqlite3_errmsg(db_);
         return IsBusy(code) ? OpenResult::InUse : OpenResult::Unavailable;
     };
