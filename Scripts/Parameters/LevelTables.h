@@ -21,4 +21,7 @@ public:
     static const LevelTable& Get(int languageIndex);
 
     static bool Has(int languageIndex);
+
+    // How many times this run has built the language's table: 0 before its first use, then 1.
+    static int BuildCount(int languageIndex);
 };

@@ -17,6 +17,12 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pins  # noqa: E402
+import planrules  # noqa: E402
+import sources  # noqa: E402
+import langrules  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DICT_DIR = "/usr/share/dict"
@@ -47,6 +53,7 @@ class Language:
                 self.values[t] = run["value"]
                 self.run_of[t] = i
         self.quoted = {q["index"]: q["words"] for q in self.cfg["quoted"]}
+        self.pinned = set(self.quoted)  # entries the configuration gives whole
         self.alphabet = set(self.cfg["alphabet"])
         self.extra = set(self.cfg["table"].get("extraLetters", []))
 
@@ -119,50 +126,45 @@ def load_pool(lang, sources_dir):
         # Capitalised words of these lists are proper nouns; a capitalised word of this
         # language that is one of them is most likely a name or a place too.
         for f in src["namesFrom"]:
-            with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                for line in fh:
-                    w = line.rstrip("\n")
-                    if w[:1].isupper() and w[1:].islower():
-                        names.add(w.upper())
+            for w in sources.source_lines(lang, f):
+                if w[:1].isupper() and w[1:].islower():
+                    names.add(w.upper())
     if src.get("rareNamesFromTier") is not None:
         # Big lists also hold names and abbreviations in lower case; the capitalised or
         # upper-case form in any list gives them away.
         for files in src["tiers"]:
             for f in files:
-                with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                    for line in fh:
-                        w = line.rstrip("\n")
-                        if w[:1].isupper():
-                            names.add(w.upper())
+                for w in sources.source_lines(lang, f):
+                    if w[:1].isupper():
+                        names.add(w.upper())
     if src.get("nounForms"):
         # A capitalised word with the plural or case forms of a noun is a noun, even when
         # another language uses it as a name (Mann, Frau, Stein).
         caps = set()
         for files in src["tiers"]:
             for f in files:
-                with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                    for line in fh:
-                        raw = line.rstrip("\n")
-                        w = normalise(lang, raw)
-                        if w and raw[:1].isupper():
-                            caps.add(w)
+                for raw in sources.source_lines(lang, f):
+                    w = normalise(lang, raw)
+                    if w and raw[:1].isupper():
+                        caps.add(w)
         forms = src["nounForms"]
         names = {w for w in names if not is_noun(w, caps, forms)}
     lo, hi = lang.profile["minLength"], lang.profile["maxLength"]
     tier_of = {}
+    raw_of = collections.defaultdict(set)
     for tier, files in enumerate(src["tiers"]):
         for f in files:
-            with open(os.path.join(DICT_DIR, f), encoding="utf-8") as fh:
-                for line in fh:
-                    raw = line.rstrip("\n")
-                    word = normalise(lang, raw)
-                    if word is None or not (lo <= len(word) <= hi):
-                        continue
-                    if raw[:1].isupper() and word not in allow and (
-                            word in names or word in deny or
-                            any(word.endswith(e) and word[: -len(e)] in names | deny for e in src.get("nameEndings", []))):
-                        continue
-                    tier_of.setdefault(word, tier)
+            for raw in sources.source_lines(lang, f):
+                word = normalise(lang, raw)
+                if word is None or not (lo <= len(word) <= hi):
+                    continue
+                if raw[:1].isupper() and word not in allow and (
+                        word in names or word in deny or
+                        any(word.endswith(e) and word[: -len(e)] in names | deny for e in src.get("nameEndings", []))):
+                    continue
+                tier_of.setdefault(word, tier)
+                raw_of[word].add(raw)
+    tier_of = langrules.apply(lang, tier_of, raw_of)
     common_tiers = src.get("commonTiers", 1)
     pool = {}
     rare_names = src.get("rareNamesFromTier")
@@ -239,8 +241,12 @@ def cells_of(lang, r):
     v = lang.profile["runs"][r]["value"]
     vr = lang.value_range(v)
     vc = lang.value_cfg(v)
-    lmin, lmax = run.get("lengthRange", vr["length"])
-    lengths = [L for L in range(lmin, lmax + 1) if str(L) in vc["lengthCounts"]]
+    lmin, lmax = run.get("lengthRange", vc.get("lengthRange", vr["length"]))
+    if "lengthCounts" in vc:
+        lengths = [L for L in range(lmin, lmax + 1) if str(L) in vc["lengthCounts"]]
+    else:
+        a, b = vc.get("lengthRange", vr["length"])
+        lengths = [L for L in range(max(lmin, a), min(lmax, b) + 1)]
     kmin, kmax = run.get("wordCountRange", vc.get("wordCountRange", vr["words"]))
     kmin = max(kmin, vr["words"][0])
     kmax = min(kmax, vr["words"][1])
@@ -248,7 +254,7 @@ def cells_of(lang, r):
         ks = [k for k in range(kmin, kmax + 1) if str(k) in vc["wordCountCounts"]]
     else:
         ks = list(range(kmin, kmax + 1))
-    return [(L, k) for L in lengths for k in ks]
+    return [(L, k) for L in lengths for k in ks if planrules.cell_allowed(lang, r, L, k)]
 
 
 def position_rules(lang):
@@ -268,6 +274,11 @@ def position_rules(lang):
                 rules[t]["wordCount"] = (max(lo, a), min(hi, b))
             if c.get("noExtraLetters"):
                 rules[t]["noExtra"] = True
+    for t, letters in enumerate(planrules.forbidden_letters(lang)):
+        if rules[t].get("noExtra"):
+            letters = letters | lang.extra
+        if letters:
+            rules[t]["forbid"] = letters
     return rules
 
 
@@ -341,11 +352,14 @@ def solve_plan(lang, classes):
             if kind == "cell":
                 add([(index[(r, a, b)], 1)], n, np.inf)
             else:
+                # Quoted entries that fit the rule take cells that fit it too.
+                n += sum(1 for (kk, L, k), m in need.items()
+                         if kk == "cell" and a[0] <= L <= a[1] and b[0] <= k <= b[1] for _ in range(m))
                 add([(i, 1) for i in vars_where(lambda rr, L, k: rr == r and a[0] <= L <= a[1] and b[0] <= k <= b[1])], n, np.inf)
     for v, vc in lang.cfg["values"].items():
         v = int(v)
         in_v = lambda rr: runs[rr]["value"] == v
-        for L, n in vc["lengthCounts"].items():
+        for L, n in vc.get("lengthCounts", {}).items():
             add([(i, 1) for i in vars_where(lambda rr, LL, k: in_v(rr) and LL == int(L))], n, n)
         for K, n in vc.get("wordCountCounts", {}).items():
             add([(i, 1) for i in vars_where(lambda rr, L, k: in_v(rr) and k == int(K))], n, n)
@@ -366,6 +380,7 @@ def solve_plan(lang, classes):
             cols = vars_where(lambda rr, LL, k: LL == L and k >= t)
             if cols:
                 add([(i, 1) for i in cols], 0, supply[L][t] + q)
+    planrules.add_rows(lang, var, add, np.inf)
     # Few big sets where words are short and the value low; the rest is free.
     cost = np.array([(k - 2) ** 2 * (1.0 + 0.01 * L) for (r, L, k) in var])
     res = milp(cost, constraints=[LinearConstraint(np.array(rows), lo, hi)],
@@ -400,6 +415,14 @@ class Builder:
                 counts.append(counts[-1] + (w in rank))
             self.in_rank[k] = counts
         self.rules = position_rules(lang)
+        self.letter_groups = [dict(g, letterSet=set(g["letters"]),
+                                   valueSet=set(g["values"]) if "values" in g else None)
+                              for g in lang.cfg.get("letterGroups", [])]
+        # Letters no entry of a run may hold: those kept out of any of its open indexes.
+        self.forbid_run = collections.defaultdict(set)
+        for t, rl in enumerate(self.rules):
+            if t not in lang.quoted:
+                self.forbid_run[lang.run_of[t]] |= rl.get("forbid", set())
         self.by_length = collections.defaultdict(list)
         for k, members in classes.items():
             self.by_length[len(k)].append(k)
@@ -412,13 +435,16 @@ class Builder:
     def extra_count(self, k):
         return sum(1 for c in k if c in self.lang.extra)
 
-    def choose(self, L, n, value, no_extra):
+    def allowed(self, key, r):
+        return not (self.forbid_run[r] and self.forbid_run[r] & set(key))
+
+    def choose(self, L, n, value, r):
         best = None
         low = value % 50 <= LOW_VALUE
         for k in self.by_length[L]:
             if k in self.used or len(self.classes[k]) < n:
                 continue
-            if no_extra and self.extra_count(k):
+            if not self.allowed(k, r):
                 continue
             # At low values a word outside the ranking costs more than any rank inside it.
             s = (n - self.in_rank[k][n] if low else 0, self.class_score(k, n), k)
@@ -446,8 +472,6 @@ class Builder:
                 if n < 0:
                     sys.exit(f"plan of run {r + 1} lacks the cell of a quoted entry")
                 slots += [(r, L, k)] * n
-        noextra_runs = {lang.run_of[t] for t, rl in enumerate(self.rules) if rl.get("noExtra")}
-
         def priority(slot):
             r, L, k = slot
             v = lang.profile["runs"][r]["value"]
@@ -456,7 +480,7 @@ class Builder:
         entries = []
         for r, L, k in sorted(slots, key=priority):
             v = lang.profile["runs"][r]["value"]
-            key = self.choose(L, k, v, r in noextra_runs)
+            key = self.choose(L, k, v, r)
             entries.append([r, L, k, key])
         return entries
 
@@ -473,27 +497,43 @@ class Builder:
             cost += abs(stats["extraWords"] - t["extraLetterWords"])
             cost += abs(stats["extraEntries"] - t["extraLetterEntries"])
         missing = sum(1 for c in self.lang.alphabet if stats["letters"][c] == 0)
+        for g, (words, ents) in zip(self.letter_groups, stats["groups"]):
+            cost += abs(words - g["words"]) if "words" in g else 0
+            cost += abs(ents - g["entries"]) if "entries" in g else 0
         return cost + 100 * missing
 
-    def entry_stats(self, key, n):
-        s = {"letters": collections.Counter(), "extraWords": 0, "extraEntries": 0}
+    def group_hits(self, letters, value):
+        return [bool(g["letterSet"] & letters) and (g["valueSet"] is None or value in g["valueSet"])
+                for g in self.letter_groups]
+
+    def entry_stats(self, key, n, r=None):
+        s = {"letters": collections.Counter(), "extraWords": 0, "extraEntries": 0, "groups": []}
         for c in key:
             s["letters"][c] += n
         if self.extra_count(key):
             s["extraWords"] = n
             s["extraEntries"] = 1
+        if self.letter_groups:
+            v = self.lang.profile["runs"][r]["value"]
+            s["groups"] = [[n, 1] if hit else [0, 0] for hit in self.group_hits(set(key), v)]
         return s
 
     def total_stats(self, entries):
-        tot = {"letters": collections.Counter(), "extraWords": 0, "extraEntries": 0}
-        for words in self.lang.quoted.values():
+        tot = {"letters": collections.Counter(), "extraWords": 0, "extraEntries": 0,
+               "groups": [[0, 0] for _ in self.letter_groups]}
+        for t, words in self.lang.quoted.items():
             for w in words:
                 tot["letters"].update(w)
             ex = [w for w in words if any(c in self.lang.extra for c in w)]
             tot["extraWords"] += len(ex)
             tot["extraEntries"] += 1 if ex else 0
+            hits = [self.group_hits(set(w), self.lang.values[t]) for w in words]
+            for x in range(len(self.letter_groups)):
+                n = sum(1 for h in hits if h[x])
+                tot["groups"][x][0] += n
+                tot["groups"][x][1] += 1 if n else 0
         for r, L, k, key in entries:
-            self.add_stats(tot, self.entry_stats(key, k), 1)
+            self.add_stats(tot, self.entry_stats(key, k, r), 1)
         return tot
 
     @staticmethod
@@ -502,15 +542,17 @@ class Builder:
             tot["letters"][c] += sign * n
         tot["extraWords"] += sign * s["extraWords"]
         tot["extraEntries"] += sign * s["extraEntries"]
+        for x, (w, e) in enumerate(s["groups"]):
+            tot["groups"][x][0] += sign * w
+            tot["groups"][x][1] += sign * e
 
     def tune(self, entries, rounds=400000):
         lang = self.lang
         rng = random.Random(20240601)
         stats = self.total_stats(entries)
         cost = self.targets_cost(stats)
-        noextra_runs = {lang.run_of[t] for t, rl in enumerate(self.rules) if rl.get("noExtra")}
-        movable = [i for i, (r, L, k, key) in enumerate(entries)
-                   if r not in noextra_runs]
+        closed = {r for r, f in self.forbid_run.items() if lang.extra and lang.extra <= f}
+        movable = [i for i, e in enumerate(entries) if e[0] not in closed]
         slack = lambda r: 1500 if lang.profile["runs"][r]["value"] % 50 <= 3 else 8000
         free = collections.defaultdict(list)
         for L, keys in self.by_length.items():
@@ -538,14 +580,16 @@ class Builder:
                 # Two entries of one length trade classes: moves letters between word counts.
                 j = same_length[L][rng.randrange(len(same_length[L]))]
                 k2, key2 = entries[j][2], entries[j][3]
+                r2 = entries[j][0]
                 if i == j or len(self.classes[key2]) < k or len(self.classes[key]) < k2:
                     continue
-                r2 = entries[j][0]
+                if not (self.allowed(key2, r) and self.allowed(key, r2)):
+                    continue
                 if (self.class_score(key2, k) > self.class_score(key, k) + slack(r) or
                         self.class_score(key, k2) > self.class_score(key2, k2) + slack(r2)):
                     continue
-                old = [self.entry_stats(key, k), self.entry_stats(key2, k2)]
-                new = [self.entry_stats(key2, k), self.entry_stats(key, k2)]
+                old = [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]
+                new = [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]
                 for s_ in old:
                     self.add_stats(stats, s_, -1)
                 for s_ in new:
@@ -565,21 +609,21 @@ class Builder:
                 continue
             j = rng.randrange(len(pool))
             cand = pool[j]
-            if len(self.classes[cand]) < k:
+            if len(self.classes[cand]) < k or not self.allowed(cand, r):
                 continue
             # Stay among reasonably common classes.
             if self.class_score(cand, k) > self.class_score(key, k) + slack(r):
                 continue
-            self.add_stats(stats, self.entry_stats(key, k), -1)
-            self.add_stats(stats, self.entry_stats(cand, k), 1)
+            self.add_stats(stats, self.entry_stats(key, k, r), -1)
+            self.add_stats(stats, self.entry_stats(cand, k, r), 1)
             new = self.targets_cost(stats)
             if accept(new, cost, step):
                 cost = new
                 entries[i][3] = cand
                 pool[j] = key
             else:
-                self.add_stats(stats, self.entry_stats(cand, k), -1)
-                self.add_stats(stats, self.entry_stats(key, k), 1)
+                self.add_stats(stats, self.entry_stats(cand, k, r), -1)
+                self.add_stats(stats, self.entry_stats(key, k, r), 1)
         if best[0] < cost:
             # Back to the best state met; the free lists are not used after this.
             for e, key in zip(entries, best[1]):
@@ -589,6 +633,62 @@ class Builder:
             cost = self.targets_cost(stats)
         return cost, stats
 
+    def meet_groups(self, entries):
+        """Trades classes between two entries of one length while the targets come closer; meant
+        for letter groups scoped to a few values, which the random search reaches too rarely.
+        Among the trades that help most, the one whose incoming class is most common wins."""
+        stats = self.total_stats(entries)
+        cost = self.targets_cost(stats)
+        by_length = collections.defaultdict(list)
+        for i, e in enumerate(entries):
+            by_length[e[1]].append(i)
+        runs = self.lang.profile["runs"]
+        while cost > 0:
+            best = None
+            off = [g for g, (w, e) in zip(self.letter_groups, stats["groups"])
+                   if w != g.get("words", w) or e != g.get("entries", e)]
+            if any(g["valueSet"] is None for g in off):
+                scope = None
+            else:
+                scope = set().union(*[g["valueSet"] for g in off]) if off else set()
+            for i, (r, L, k, key) in enumerate(entries):
+                if scope is not None and runs[r]["value"] not in scope:
+                    continue
+                for j in by_length[L]:
+                    r2, _, k2, key2 = entries[j]
+                    if j == i or len(self.classes[key2]) < k or len(self.classes[key]) < k2:
+                        continue
+                    if not (self.allowed(key2, r) and self.allowed(key, r2)):
+                        continue
+                    old = [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]
+                    new = [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]
+                    for s_ in old:
+                        self.add_stats(stats, s_, -1)
+                    for s_ in new:
+                        self.add_stats(stats, s_, 1)
+                    c = self.targets_cost(stats)
+                    for s_ in new:
+                        self.add_stats(stats, s_, -1)
+                    for s_ in old:
+                        self.add_stats(stats, s_, 1)
+                    if c >= cost:
+                        continue
+                    score = (c, self.class_score(key2, k), i, j)
+                    if best is None or score < best:
+                        best = score
+            if best is None:
+                break
+            c, _, i, j = best
+            r, L, k, key = entries[i]
+            r2, _, k2, key2 = entries[j]
+            for s_ in [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]:
+                self.add_stats(stats, s_, -1)
+            for s_ in [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]:
+                self.add_stats(stats, s_, 1)
+            entries[i][3], entries[j][3] = key2, key
+            cost = c
+        return cost
+
     def favour_common(self, entries):
         """Moves ranked common words towards low values without touching any target.
 
@@ -597,7 +697,6 @@ class Builder:
         weight, a word at a lower value outweighing any number at higher ones."""
         lang = self.lang
         runs = lang.profile["runs"]
-        noextra_runs = {lang.run_of[t] for t, rl in enumerate(self.rules) if rl.get("noExtra")}
         weight = {}
         for r, run in enumerate(runs):
             v = run["value"]
@@ -607,15 +706,18 @@ class Builder:
         cost = self.targets_cost(stats)
         tracked = set(lang.cfg["table"].get("letterCounts", {})) | self.lang.extra
 
-        def sig(*pairs):
+        def sig(*triples):
             # What entries add to the whole-table letter figures.
-            out = [0] * (len(tracked) + 2)
-            for key, n in pairs:
+            out = [0] * (len(tracked) + 2 + 2 * len(self.letter_groups))
+            for key, n, r in triples:
                 for x, c in enumerate(sorted(tracked)):
                     out[x] += key.count(c) * n
                 if self.extra_count(key):
-                    out[-2] += n
-                    out[-1] += 1
+                    out[len(tracked)] += n
+                    out[len(tracked) + 1] += 1
+                for x, (w, e) in enumerate(self.entry_stats(key, n, r)["groups"]):
+                    out[len(tracked) + 2 + 2 * x] += w
+                    out[len(tracked) + 3 + 2 * x] += e
             return out
 
         letters = stats["letters"]
@@ -632,7 +734,7 @@ class Builder:
             return all(letters[c] + d > 0 for c, d in delta.items() if d < 0)
 
         def fits(key, r, n):
-            return len(self.classes[key]) >= n and not (r in noextra_runs and self.extra_count(key))
+            return len(self.classes[key]) >= n and self.allowed(key, r)
 
         free = collections.defaultdict(list)
         for L, keys in self.by_length.items():
@@ -663,7 +765,7 @@ class Builder:
                             weight[r2] * (self.in_rank[key][k2] - self.in_rank[key2][k2]))
                     if gain <= 0 or best is not None and gain <= best[0]:
                         continue
-                    if sig((key2, k), (key, k2)) != sig((key, k), (key2, k2)):
+                    if sig((key2, k, r), (key, k2, r2)) != sig((key, k, r), (key2, k2, r2)):
                         continue
                     if not letters_stay([(key, k), (key2, k2)], [(key2, k), (key, k2)]):
                         continue
@@ -674,7 +776,7 @@ class Builder:
                     gain = weight[r] * (self.in_rank[cand][k] - have)
                     if best is not None and gain <= best[0]:
                         continue
-                    if not fits(cand, r, k) or sig((cand, k)) != sig((key, k)):
+                    if not fits(cand, r, k) or sig((cand, k, r)) != sig((key, k, r)):
                         continue
                     if not letters_stay([(key, k)], [(cand, k)]):
                         continue
@@ -684,16 +786,16 @@ class Builder:
                 _, kind, x = best
                 if kind == "entry":
                     j = x
-                    k2, key2 = entries[j][2], entries[j][3]
-                    self.add_stats(stats, self.entry_stats(key, k), -1)
-                    self.add_stats(stats, self.entry_stats(key2, k2), -1)
-                    self.add_stats(stats, self.entry_stats(key2, k), 1)
-                    self.add_stats(stats, self.entry_stats(key, k2), 1)
+                    r2, k2, key2 = entries[j][0], entries[j][2], entries[j][3]
+                    self.add_stats(stats, self.entry_stats(key, k, r), -1)
+                    self.add_stats(stats, self.entry_stats(key2, k2, r2), -1)
+                    self.add_stats(stats, self.entry_stats(key2, k, r), 1)
+                    self.add_stats(stats, self.entry_stats(key, k2, r2), 1)
                     entries[i][3], entries[j][3] = key2, key
                 else:
                     cand = free[L][x]
-                    self.add_stats(stats, self.entry_stats(key, k), -1)
-                    self.add_stats(stats, self.entry_stats(cand, k), 1)
+                    self.add_stats(stats, self.entry_stats(key, k, r), -1)
+                    self.add_stats(stats, self.entry_stats(cand, k, r), 1)
                     entries[i][3] = cand
                     free[L][x] = key
                 moves += 1
@@ -733,7 +835,7 @@ class Builder:
 
         def ok(p, e):
             rule = self.rules[positions[p]]
-            return cell_fits(rule, e[0], e[1]) and not (rule.get("noExtra") and self.extra_count(e[2]))
+            return cell_fits(rule, e[0], e[1]) and not (rule.get("forbid", set()) & set(e[2]))
 
         for p in range(len(positions)):
             if ok(p, seq[p]):
@@ -743,8 +845,22 @@ class Builder:
                     seq[p], seq[q] = seq[q], seq[p]
                     break
             else:
-                sys.exit(f"no entry fits table index {positions[p]}")
+                return self.fit_rules_by_scarcity(positions, seq, ok)
         return seq
+
+    @staticmethod
+    def fit_rules_by_scarcity(positions, seq, ok):
+        """Fills the positions that the fewest entries fit first, each with the first entry that fits."""
+        fits = [[q for q in range(len(seq)) if ok(p, seq[q])] for p in range(len(positions))]
+        out = [None] * len(positions)
+        taken = set()
+        for p in sorted(range(len(positions)), key=lambda p: (len(fits[p]), p)):
+            q = next((q for q in fits[p] if q not in taken), None)
+            if q is None:
+                sys.exit(f"no entry fits table index {positions[p]}")
+            taken.add(q)
+            out[p] = seq[q]
+        return out
 
 
 def package_versions(lang, sources_dir):
@@ -794,7 +910,9 @@ def main():
     args = ap.parse_args()
     lang = Language(args.lang)
     pool, rank = load_pool(lang, args.sources)
+    lang.quoted.update(pins.complete_partial(lang, pool))
     classes = anagram_classes(lang, pool)
+    lang.quoted.update(pins.choose_required(lang, classes, position_rules(lang)))
     plan_path = os.path.join(HERE, "plans", args.lang + ".json")
     if args.command == "plan":
         plan = solve_plan(lang, classes)
@@ -808,6 +926,8 @@ def main():
     b = Builder(lang, classes, plan, rank)
     entries = b.assign()
     cost, stats = b.tune(entries)
+    if cost and b.letter_groups:
+        cost = b.meet_groups(entries)
     b.favour_common(entries)
     table = b.order(entries)
     os.makedirs(args.out, exist_ok=True)

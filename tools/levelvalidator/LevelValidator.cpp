@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/levelvalidator/ContentRules.h"
+
 namespace levelvalidator {
 namespace {
 
@@ -244,7 +246,7 @@ Result Validator::Check(const Table& table) const {
             hasExtra = hasExtra || wordExtra;
             if (lang.at("table").value("uniqueWords", false)) {
                 auto [it, fresh] = wordAt.emplace(w, t);
-                if (!fresh && it->second != t) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+                if (!fresh && it->second != t && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
             }
         }
         if (hasExtra) ++extraEntries;
@@ -260,7 +262,7 @@ Result Validator::Check(const Table& table) const {
                 if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
             if (figures.value("uniqueLetterSets", false)) {
                 auto [it, fresh] = keyAt.emplace(key, t);
-                if (!fresh) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+                if (!fresh && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
             }
         }
         // The shared ranges of each value.
@@ -325,6 +327,8 @@ Result Validator::Check(const Table& table) const {
         if (t < 0 || t >= count || table[static_cast<std::size_t>(t)] != want)
             errors.push_back(At(t) + ": want " + Quote(want) + ", has " + (t >= 0 && t < count ? Quote(table[static_cast<std::size_t>(t)]) : "none"));
     }
+
+    CheckContentRules(profile_, lang, table, value, runOf, errors);
 
     for (const auto& c : lang.value("constraints", json::array())) {
         std::vector<int> idx;
