@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "tools/levelvalidator/LevelValidator.h"
@@ -21,11 +23,16 @@ struct Language {
     json config;
     Table table;
 
+    std::set<std::string> denied;
+
     explicit Language(const std::string& code)
         : config(Load(kTools + "languages/" + code + ".json")),
-          table(levelvalidator::ParseTable(levelvalidator::ReadFile(std::string(VELMORA_DATA_DIR) + "/levels/" + code + ".txt"))) {}
+          table(levelvalidator::ParseTable(levelvalidator::ReadFile(std::string(VELMORA_DATA_DIR) + "/levels/" + code + ".txt"))) {
+        const std::string deniedPath = kTools + "denied/" + code + ".txt";
+        if (std::filesystem::exists(deniedPath)) denied = levelvalidator::ParseWordList(levelvalidator::ReadFile(deniedPath));
+    }
 
-    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config).Check(table); }
+    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config, denied).Check(table); }
 };
 
 bool Mentions(const levelvalidator::Result& r, const std::string& text) {
@@ -75,6 +82,49 @@ TEST(LevelValidator, CatchesBrokenTables) {
         EXPECT_FALSE(result.Ok()) << c.name;
         EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
     }
+}
+
+struct DeniedCase {
+    const char* name;
+    const char* code;
+    std::set<std::string> denied;
+    std::function<void(Language&)> edit;
+    const char* expected;  // part of one error message, or nullptr when the table passes
+};
+
+TEST(LevelValidator, DeniedWordsByExactMatchOutsideQuotedEntries) {
+    const DeniedCase cases[] = {
+        {"inflected form of a denied stem", "de", {"HURENDEN"}, [](Language& l) { l.table[1500] = {"HURENDEN", "HUNDERE"}; },
+         "\"HURENDEN\" is a denied word"},
+        {"denied word as the last of an entry", "en", {"ZZZ"}, [](Language& l) { l.table[900].back() = "ZZZ"; }, "table index 900: \"ZZZ\""},
+        {"words that only begin or end with a denied one", "en", {}, [](Language& l) {
+             std::set<std::string> inTable;
+             for (const auto& e : l.table) inTable.insert(e.begin(), e.end());
+             for (const auto& w : l.table[700])
+                 for (const std::string& d : {w.substr(0, w.size() - 1), w.substr(1), w + "S"})
+                     if (!inTable.count(d)) l.denied.insert(d);
+             ASSERT_GE(l.denied.size(), 3u);
+         },
+         nullptr},
+        {"denied word in a quoted entry", "de", {"GEIL"}, [](Language&) {}, nullptr},
+        {"quoted English word denied", "en", {"CAT", "PAIREST"}, [](Language&) {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        Language lang(c.code);
+        lang.denied = c.denied;
+        c.edit(lang);
+        const auto result = lang.Check();
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(result.Ok()) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
+        } else {
+            EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
+        }
+    }
+}
+
+TEST(LevelValidator, ReadsWordFiles) {
+    EXPECT_EQ(levelvalidator::ParseWordList("# made by the builder\nABC\n\n  DEF reason here\nGHI\tnote\n"),
+              (std::set<std::string>{"ABC", "DEF", "GHI"}));
 }
 
 TEST(LevelValidator, CountsCodePoints) {

@@ -1,4 +1,4 @@
-"""Word sources beside the plain Debian lists: hunspell expansions, spell checking, encodings.
+"""Word sources beside the plain Debian lists: hunspell expansions and encodings.
 
 A tier file named "hunspell:NAME" is the expansion of /usr/share/hunspell/NAME.dic by the
 language's `expand` settings, cached in build/levelsources. Other tier files are read from
@@ -7,7 +7,6 @@ language's `expand` settings, cached in build/levelsources. Other tier files are
 
 import hashlib
 import os
-import subprocess
 import unicodedata
 
 import affixes
@@ -67,18 +66,6 @@ def pronoun_forms(lang):
     for name in lang.cfg["sources"].get("expand", {}):
         out |= expansion(lang, name)[1]
     return out
-
-
-def hunspell_rejects(raws, dictionaries):
-    """The source forms that no one of the dictionaries accepts."""
-    raws = sorted(set(raws))
-    rejected = None
-    for d in dictionaries:
-        p = subprocess.run(["hunspell", "-d", d, "-l", "-i", "utf-8"], input="\n".join(raws) + "\n",
-                           capture_output=True, text=True, check=True)
-        bad = set(p.stdout.split("\n")) - {""}
-        rejected = bad if rejected is None else rejected & bad
-    return rejected or set()
 
 
 def extra_letter_count(word, extra):

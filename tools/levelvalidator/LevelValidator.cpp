@@ -166,7 +166,24 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-Validator::Validator(json profile, json language) : profile_(std::move(profile)), language_(std::move(language)) {}
+std::set<std::string> ParseWordList(std::string_view text) {
+    std::set<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        line.remove_prefix(first);
+        out.emplace(line.substr(0, line.find_first_of(" \t\r")));
+    }
+    return out;
+}
+
+Validator::Validator(json profile, json language, std::set<std::string> denied)
+    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)) {}
 
 Result Validator::Check(const Table& table) const {
     Result res;
@@ -329,6 +346,21 @@ Result Validator::Check(const Table& table) const {
     }
 
     CheckContentRules(profile_, lang, table, value, runOf, errors);
+
+    // Denied forms, by exact match only: a word that merely begins with one is fine. The words of
+    // quoted entries, and the given words of partly given ones, stay as the content gives them.
+    if (!denied_.empty()) {
+        std::set<int> quoted;
+        for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
+        std::set<std::string> given;
+        for (const auto& p : lang.value("partial", json::array()))
+            for (const auto& w : p.at("words")) given.insert(w.get<std::string>());
+        for (int t = 0; t < count; ++t) {
+            if (quoted.count(t)) continue;
+            for (const auto& w : table[static_cast<std::size_t>(t)])
+                if (denied_.count(w) && !given.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
+        }
+    }
 
     for (const auto& c : lang.value("constraints", json::array())) {
         std::vector<int> idx;

@@ -1,6 +1,7 @@
 #pragma once
 // Checks a level table against the shared format and its language's targets; reports its statistics.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,14 +29,19 @@ struct Result {
 class Validator {
 public:
     // profile: the table profile (runs, value ranges, limits); language: the language's targets.
-    Validator(nlohmann::json profile, nlohmann::json language);
+    // denied: exact word forms that no entry may hold outside the language's quoted entries.
+    Validator(nlohmann::json profile, nlohmann::json language, std::set<std::string> denied = {});
 
     Result Check(const Table& table) const;
 
 private:
     nlohmann::json profile_;
     nlohmann::json language_;
+    std::set<std::string> denied_;
 };
+
+// Words of a word file: the first field of each line; blank lines and lines opening with '#' are skipped.
+std::set<std::string> ParseWordList(std::string_view text);
 
 // Reads a whole file; throws std::runtime_error with the path when it cannot.
 std::string ReadFile(const std::string& path);

@@ -1,4 +1,4 @@
-// Command line: levelvalidator --profile FILE --config FILE --table FILE [--report]
+// Command line: levelvalidator --profile FILE --config FILE --table FILE [--denied FILE] [--report]
 // Exits 0 when every target holds, 1 when one fails, 2 on bad arguments or unreadable files.
 
 #include <iostream>
@@ -7,7 +7,7 @@
 #include "tools/levelvalidator/LevelValidator.h"
 
 int main(int argc, char** argv) {
-    std::string profile, config, table;
+    std::string profile, config, table, denied;
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
             out = argv[++i];
             return true;
         };
-        if ((arg == "--profile" && next(profile)) || (arg == "--config" && next(config)) || (arg == "--table" && next(table))) continue;
+        if ((arg == "--profile" && next(profile)) || (arg == "--config" && next(config)) || (arg == "--table" && next(table)) ||
+            (arg == "--denied" && next(denied)))
+            continue;
         if (arg == "--report") {
             report = true;
             continue;
@@ -25,12 +27,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (profile.empty() || config.empty() || table.empty()) {
-        std::cerr << "usage: levelvalidator --profile FILE --config FILE --table FILE [--report]\n";
+        std::cerr << "usage: levelvalidator --profile FILE --config FILE --table FILE [--denied FILE] [--report]\n";
         return 2;
     }
     try {
         levelvalidator::Validator validator(nlohmann::json::parse(levelvalidator::ReadFile(profile)),
-                                            nlohmann::json::parse(levelvalidator::ReadFile(config)));
+                                            nlohmann::json::parse(levelvalidator::ReadFile(config)),
+                                            denied.empty() ? std::set<std::string>{}
+                                                           : levelvalidator::ParseWordList(levelvalidator::ReadFile(denied)));
         const auto result = validator.Check(levelvalidator::ParseTable(levelvalidator::ReadFile(table)));
         for (const auto& e : result.errors) std::cout << "FAIL " << e << "\n";
         if (report)
