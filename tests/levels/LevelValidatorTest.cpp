@@ -42,7 +42,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de"}) {
+    for (const char* code : {"en", "de", "es"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -74,6 +74,18 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"words-per-entry range off by one", "en", [](Language& l) { l.config["table"]["wordsPerEntry"][1] = 8; }, "words per entry"},
         {"nine words at an ordinary value", "en", [](Language& l) { l.table[1500] = l.table[2089]; }, "9 words at ordinary value 6"},
         {"umlaut before its first entry", "de", [](Language& l) { std::swap(l.table[19], l.table[20]); }, "before the first letter beyond"},
+        {"partly given words in another order", "es", [](Language& l) { std::swap(l.table[17][0], l.table[17][1]); }, "table index 17: word 0"},
+        {"partly given word missing", "es", [](Language& l) { l.table[1095][0] = l.table[1095][1]; }, "word 0 should be \"AÑADAMOS\""},
+        {"confined letter elsewhere", "es", [](Language& l) { l.table[1600] = {"LÚA", "ÚLA"}; }, "table index 1600: \"LÚA\" holds a letter kept out"},
+        {"Ñ in a surprise entry", "es", [](Language& l) { std::swap(l.table[2098], l.table[2099]); }, "table index 2099: "},
+        {"two accents in a word", "es", [](Language& l) { l.table[1600] = {"ÁÉL", "LÁÉ"}; }, "holds 2 letters beyond A to Z"},
+        {"a repeat not listed", "es", [](Language& l) { l.table[600] = l.table[500]; }, "also stands at"},
+        {"a listed repeat that differs", "es", [](Language& l) { std::swap(l.table[1082][0], l.table[1082][1]); }, "table index 1082: not the same word set"},
+        {"accented words off by one", "es", [](Language& l) { l.config["letterGroups"][0]["words"] = 537; }, "letter group accented: 536 words"},
+        {"mean word length off by a hundredth", "es", [](Language& l) { l.config["values"]["1"]["meanWordLength"] = "3.58"; }, "value 1: mean word length"},
+        {"most common length", "es", [](Language& l) { l.config["values"]["3"]["mostCommonLength"] = 4; }, "more common than 4"},
+        {"letters per entry range", "es", [](Language& l) { l.config["values"]["2"]["lettersRange"][1] = 9; }, "value 2: letters per entry"},
+        {"ordinary group word count", "es", [](Language& l) { l.config["groups"][0]["wordCountCounts"]["7"] = 5; }, "ordinary entries: entries per number of words"},
     };
     for (const auto& c : cases) {
         Language lang(c.code);
