@@ -11,6 +11,7 @@
 
 #include "Scripts/Parameters/ALlevels.h"
 #include "Scripts/Parameters/ENlevels.h"
+#include "Scripts/Parameters/ESlevels.h"
 
 namespace {
 
@@ -32,12 +33,14 @@ BENCHMARK(BM_BuildTable<&ENlevels::Build>)->Name("English/build")->Unit(benchmar
 BENCHMARK(BM_BareCopy<&ENlevels::levelConfigArray>)->Name("English/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&ALlevels::Build>)->Name("German/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&ALlevels::levelConfigArray>)->Name("German/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&ESlevels::Build>)->Name("Spanish/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&ESlevels::levelConfigArray>)->Name("Spanish/bare_copy")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
-        for (const std::string language : {"English", "German"}) {
+        for (const std::string language : {"English", "German", "Spanish"}) {
             r.PrintRatio(language + " table built on first use / bare copy", language + "/build", language + "/bare_copy");
             r.PrintFrameShare(language + " table built on first use", language + "/build");
         }
