@@ -171,14 +171,10 @@ class WordRules:
     def _npm_lists(self):
         out = {}
         for ref in self.cfg.get("offensiveLists", []):
-            # "file.json#key": one language's list of a file that holds several
-            path, _, key = ref.partition("#")
-            with open(os.path.join(self.sources_dir, path), encoding="utf-8") as f:
-                entries = json.load(f)
-                for entry in entries[key] if key else entries:
-                    entry = entry.strip()
-                    if re.fullmatch(r"[^\W\d_]+", entry):
-                        out[self.table_form(entry)] = ref
+            for entry in read_npm_list(self.sources_dir, ref):
+                entry = entry.strip()
+                if re.fullmatch(r"[^\W\d_]+", entry):
+                    out[self.table_form(entry)] = ref
         return out
 
     def _offensive_stems(self):
@@ -279,6 +275,20 @@ class WordRules:
                 if a in denied_forms and b in known or b in denied_forms and a in known:
                     return "compound of " + (a if a in denied_forms else b)
         return None
+
+
+def read_npm_list(sources_dir, ref):
+    """The entries of one npm list: "pkg/file.json" (a list, or an object's keys),
+    "pkg/file.json#key" (the list under one key) or "pkg/file.js" (an ES module's keys or strings)."""
+    path, _, key = ref.partition("#")
+    with open(os.path.join(sources_dir, path), encoding="utf-8") as f:
+        text = f.read()
+    if path.endswith(".js"):
+        return re.findall(r"^\s*'?([^\s':,]+)'?\s*[:,]", text, re.M)
+    data = json.loads(text)
+    if key:
+        data = data[key]
+    return [str(x) for x in data]
 
 
 def case_signals(cfg, tiers_raw, ranking_raw, table_form):

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <utf8.h>
+#include "tools/levelvalidator/ContentRules.h"
 
 namespace levelvalidator {
 namespace {
@@ -213,10 +214,10 @@ bool Repeated(const json& lang, int a, int b) {
     return false;
 }
 
-// Figures of stretches of the table ("groups": a series by index, or every surprise entry).
+// Figures of stretches of the table ("stretches": a series by index, or every surprise entry).
 void CheckGroups(const Table& table, const std::vector<int>& value, const std::vector<int>& lengths, const json& lang,
                  std::vector<std::string>& errors) {
-    for (const auto& g : lang.value("groups", json::array())) {
+    for (const auto& g : lang.value("stretches", json::array())) {
         Group group;
         const bool surprise = g.value("surprise", false);
         const int from = g.value("from", 0), to = g.value("to", static_cast<int>(table.size()) - 1);
@@ -427,7 +428,7 @@ Result Validator::Check(const Table& table) const {
             hasExtra = hasExtra || wordExtra;
             if (lang.at("table").value("uniqueWords", false)) {
                 auto [it, fresh] = wordAt.emplace(w, t);
-                if (!fresh && it->second != t && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+                if (!fresh && it->second != t && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
             }
         }
         if (hasExtra) ++extraEntries;
@@ -443,7 +444,7 @@ Result Validator::Check(const Table& table) const {
                 if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
             if (figures.value("uniqueLetterSets", false)) {
                 auto [it, fresh] = keyAt.emplace(key, t);
-                if (!fresh && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+                if (!fresh && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
             }
         }
         // The shared ranges of each value.
@@ -509,14 +510,20 @@ Result Validator::Check(const Table& table) const {
             errors.push_back(At(t) + ": want " + Quote(want) + ", has " + (t >= 0 && t < count ? Quote(table[static_cast<std::size_t>(t)]) : "none"));
     }
 
-    // Denied forms, by exact match only: a word that merely begins with one is fine.
+    CheckContentRules(profile_, lang, table, value, runOf, errors);
+
+    // Denied forms, by exact match only: a word that merely begins with one is fine. The words of
+    // quoted entries, and the given words of partly given ones, stay as the content gives them.
     if (!denied_.empty()) {
         std::set<int> quoted;
         for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
+        std::set<std::string> given;
+        for (const auto& p : lang.value("partial", json::array()))
+            for (const auto& w : p.at("words")) given.insert(w.get<std::string>());
         for (int t = 0; t < count; ++t) {
             if (quoted.count(t)) continue;
             for (const auto& w : table[static_cast<std::size_t>(t)])
-                if (denied_.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
+                if (denied_.count(w) && !given.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
         }
     }
 
