@@ -57,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Broken("a write after opening does not read back");
     }
     auto again = engine::SqlitePreferenceStores::Open(fuzz::OptionsFor(dir));
-    if (again->Plain().GetInt("Lang", 0) != 4 || again->Secure().GetInt("Clues", 0) != 9)
+    if (again->Plain().GetInt("Lang", 0) != 4 || again->Secure().GetInt("Clues", 0) != 9) {
+        std::fprintf(stderr, "Lang %d, Clues %d at the next launch\n", again->Plain().GetInt("Lang", 0),
+                     again->Secure().GetInt("Clues", 0));
         fuzz::Broken("a write after opening is lost at the next launch");
+    }
     return 0;
 }

@@ -829,7 +829,9 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
     }
     {
         Statement st;
-        if (!st.Prepare(db_, "PRAGMA quick_check")) return fail(sqlite3_extended_errcode(db_));
+        // The full check: the quick one misses keys out of order, under which an update can be
+        // written beside the value it replaces and the old one read back at the next launch.
+        if (!st.Prepare(db_, "PRAGMA integrity_check")) return fail(sqlite3_extended_errcode(db_));
         std::vector<std::string> rows;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
