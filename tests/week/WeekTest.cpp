@@ -100,7 +100,11 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
             EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
         }
     }
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer keeps freed blocks in quarantine, so resident memory only means something
+    // in the ordinary build.
     EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
+#endif
 
     driver().StepFrames(60);
     ASSERT_NE(driver().Find("panelGoVelmora"), nullptr);
