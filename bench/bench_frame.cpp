@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiModule.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void RunScene(benchmark::State& state, bool animate) {
     MemoryLogSink quiet;
     ScopedLogSink scope(quiet);
     Engine engine("/nonexistent");
+    InstallUiModule(engine);
     GameObject& content = engine.CreateObject("gameContent");
     std::vector<GameObject*> objects;
     for (int i = 0; i < kObjects; ++i) {

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct Bench {
         settings.screenWidth = app->window().viewport().w;
         settings.screenHeight = app->window().viewport().h;
         engine = std::make_unique<Engine>(VELMORA_ASSETS_DIR, settings);
+        InstallUiModule(*engine);
         app->Attach(*engine);
         BuildScreen();
         MakeBareTextures();

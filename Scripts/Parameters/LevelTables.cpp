@@ -47,6 +47,19 @@ const LevelTable& LevelTables::Get(int languageIndex) {
     return *slot.table;
 }
 
+LevelTables::ScopedOverride::ScopedOverride(int languageIndex, Builder builder) : languageIndex_(languageIndex) {
+    Slot& slot = Slots().at(static_cast<std::size_t>(languageIndex));
+    previous_ = slot.builder;
+    slot.builder = builder;
+    slot.table.reset();
+}
+
+LevelTables::ScopedOverride::~ScopedOverride() {
+    Slot& slot = Slots()[static_cast<std::size_t>(languageIndex_)];
+    slot.builder = previous_;
+    slot.table.reset();
+}
+
 int LevelTables::BuildCount(int languageIndex) {
     if (languageIndex < 0 || languageIndex >= kLanguageCount) return 0;
     return Slots()[static_cast<std::size_t>(languageIndex)].builds;

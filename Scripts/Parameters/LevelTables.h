@@ -22,6 +22,20 @@ public:
 
     static bool Has(int languageIndex);
 
+    // For tests: a language's builder replaced until the scope ends, then the registered one
+    // put back; the table cached by either is dropped both times, so each is built afresh.
+    class ScopedOverride {
+    public:
+        ScopedOverride(int languageIndex, Builder builder);
+        ~ScopedOverride();
+        ScopedOverride(const ScopedOverride&) = delete;
+        ScopedOverride& operator=(const ScopedOverride&) = delete;
+
+    private:
+        int languageIndex_;
+        Builder previous_;
+    };
+
     // How many times this run has built the language's table: 0 before its first use, then 1.
     static int BuildCount(int languageIndex);
 };

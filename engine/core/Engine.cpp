@@ -7,7 +7,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -20,7 +19,6 @@ Engine::Engine(std::string assetsRoot, EngineSettings settings)
     previousCurrent_ = g_current;
     g_current = this;
     components_->Register<Camera>("Camera");
-    InstallUiModule(*this);
 }
 
 Engine::~Engine() {
@@ -153,6 +151,40 @@ void Engine::RunTweens(Ticks delta) {
 
 void Engine::WaitSeconds(Component& owner, double seconds, std::function<void()> resume) {
     routines_.push_back({Ref<Component>(&owner), clock_.now() + std::max<Ticks>(1, SecondsToTicks(seconds)), std::move(resume)});
+}
+
+namespace {
+std::size_t CountLive(const GameObject& go) {
+    if (!go.IsAlive()) return 0;
+    std::size_t n = 1;
+    for (const auto& child : go.children()) n += CountLive(*child);
+    return n;
+}
+std::size_t CountTweens(const GameObject& go) {
+    if (!go.IsAlive()) return 0;
+    std::size_t n = go.runningTweens();
+    for (const auto& child : go.children()) n += CountTweens(*child);
+    return n;
+}
+}  // namespace
+
+std::size_t Engine::LiveObjectCount() const {
+    std::size_t n = 0;
+    for (const auto& root : roots_) n += CountLive(*root);
+    for (const auto& root : persistentRoots_) n += CountLive(*root);
+    return n;
+}
+
+std::size_t Engine::RunningTweenCount() const {
+    std::size_t n = 0;
+    for (const auto& root : roots_) n += CountTweens(*root);
+    for (const auto& root : persistentRoots_) n += CountTweens(*root);
+    return n;
+}
+
+std::size_t Engine::PendingRoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.owner.alive(); }));
 }
 
 void Engine::RunRoutines() {

@@ -39,6 +39,8 @@ struct EngineSettings {
     // Screen size in pixels (the backend keeps it current).
     int screenWidth = 720;
     int screenHeight = 1280;
+    // Developer mode: the developer keys act (off in a normal run).
+    bool developer = false;
 };
 
 class Engine {
@@ -120,6 +122,14 @@ public:
     // --- timed routines: `resume` runs on a later frame once `seconds` have passed,
     // unless the owner has died.
     void WaitSeconds(Component& owner, double seconds, std::function<void()> resume);
+
+    // --- what is alive now (tests and leak checks)
+    // Objects not yet destroyed, scene and persistent, at every depth.
+    std::size_t LiveObjectCount() const;
+    // Animations and timers that have not ended or been stopped, over every object.
+    std::size_t RunningTweenCount() const;
+    // Timed routines waiting to resume.
+    std::size_t PendingRoutineCount() const;
 
     // --- application
     void ApplicationPause(bool paused);

@@ -49,6 +49,8 @@ public:
     std::shared_ptr<const Template> LoadTemplate(std::string_view path);
     // Scene description by scene name (assets/Scenes/<name>.json).
     std::shared_ptr<const nlohmann::json> LoadScene(std::string_view name);
+    // Whether a scene of that name is in the assets folder (a loaded one, or its file); logs nothing.
+    bool HasScene(std::string_view name) const;
 
     // Colour written as hex "rrggbb" or "rrggbbaa", or as an array of 3 or 4 floats.
     static Color ParseColor(const nlohmann::json& value);

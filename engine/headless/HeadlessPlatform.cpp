@@ -10,6 +10,7 @@
 #include "engine/services/LocalAppEvents.h"
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/services/TempDesktopFiles.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -83,7 +84,9 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     settings.strict = options_.strict;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
+    settings.developer = options_.developer;
     engine_ = std::make_unique<Engine>(options_.assetsRoot, settings);
+    InstallUiModule(*engine_);
     engine_->SetServices(&services_);
     engine_->input().SetKeyboardPresent(options_.keyboardPresent);
     driver_ = std::make_unique<ScenarioDriver>(*engine_, kFrameTicks);

@@ -31,6 +31,8 @@ struct HeadlessOptions {
     int screenHeight = 1280;
     bool strict = true;
     bool keyboardPresent = true;
+    // Developer mode, as the game binary's --developer: the developer keys act.
+    bool developer = false;
     TestServicesOptions services;
     // Folder of the saved preferences; empty: a fresh temporary folder, removed with the
     // platform. Give the same folder to a second platform to play a later launch.

@@ -34,6 +34,10 @@ bool ScenarioDriver::StepUntil(const std::function<bool()>& condition, int maxFr
 
 void ScenarioDriver::Tap(std::string_view name) { TapAt(ScreenPointOf(name)); }
 
+void ScenarioDriver::Tap(const GameObject& object) { TapAt(ScreenPointOf(object)); }
+
+void ScenarioDriver::Press(const GameObject& object) { PressAt(ScreenPointOf(object)); }
+
 void ScenarioDriver::TapAt(Vec2 screen) {
     PressAt(screen);
     Release();
@@ -111,6 +115,23 @@ GameObject& ScenarioDriver::Require(std::string_view name) const {
     return *go;
 }
 
+std::vector<GameObject*> ScenarioDriver::FindAll(std::string_view name) const {
+    std::vector<GameObject*> found;
+    engine_.VisitActive([&](GameObject& go) {
+        if (go.name() == name) found.push_back(&go);
+        return true;
+    });
+    return found;
+}
+
+GameObject& ScenarioDriver::RequireNth(std::string_view name, int k) const {
+    const std::vector<GameObject*> all = FindAll(name);
+    if (k < 0 || static_cast<std::size_t>(k) >= all.size())
+        throw ScenarioError("no active object \"" + std::string(name) + "\" number " + std::to_string(k) + " (there are " +
+                            std::to_string(all.size()) + ")");
+    return *all[static_cast<std::size_t>(k)];
+}
+
 Vec2 ScenarioDriver::ScreenPointOf(std::string_view name) const { return ScreenPointOf(Require(name)); }
 
 Vec2 ScenarioDriver::ScreenPointOf(const GameObject& object) const {
@@ -126,26 +147,45 @@ Vec2 ScenarioDriver::ScreenPointOf(const GameObject& object) const {
     throw ScenarioError("no camera shows \"" + object.name() + "\"");
 }
 
-std::string ScenarioDriver::Text(std::string_view name) const {
-    const GameObject& go = Require(name);
+namespace {
+const engine::Text& LabelOf(const GameObject& go) {
     const engine::Text* label = go.GetComponent<engine::Text>();
     if (!label) label = go.GetComponentInChildren<engine::Text>();
-    if (!label) throw ScenarioError("\"" + std::string(name) + "\" has no text label");
-    return label->text;
+    if (!label) throw ScenarioError("\"" + go.name() + "\" has no text label");
+    return *label;
 }
 
-Color ScenarioDriver::ColorOf(std::string_view name) const {
-    const GameObject& go = Require(name);
+const Image& ImageOf(const GameObject& go) {
+    const Image* image = go.GetComponent<Image>();
+    if (!image) throw ScenarioError("\"" + go.name() + "\" has no image");
+    return *image;
+}
+}  // namespace
+
+std::string ScenarioDriver::Text(std::string_view name) const { return Text(Require(name)); }
+
+std::string ScenarioDriver::Text(const GameObject& object) const { return LabelOf(object).text; }
+
+Color ScenarioDriver::ColorOf(std::string_view name) const { return ColorOf(Require(name)); }
+
+Color ScenarioDriver::ColorOf(const GameObject& go) const {
     if (const Image* image = go.GetComponent<Image>()) return image->color;
     if (const Graphic* graphic = go.GetComponent<Graphic>()) return graphic->color;
-    throw ScenarioError("\"" + std::string(name) + "\" draws nothing that has a colour");
+    throw ScenarioError("\"" + go.name() + "\" draws nothing that has a colour");
 }
 
-std::string ScenarioDriver::SpriteOf(std::string_view name) const {
-    const GameObject& go = Require(name);
-    const Image* image = go.GetComponent<Image>();
-    if (!image) throw ScenarioError("\"" + std::string(name) + "\" has no image");
-    return image->sprite ? image->sprite->path : std::string();
+Color ScenarioDriver::TextColorOf(const GameObject& object) const { return LabelOf(object).color; }
+
+std::string ScenarioDriver::SpriteOf(std::string_view name) const { return SpriteOf(Require(name)); }
+
+std::string ScenarioDriver::SpriteOf(const GameObject& object) const {
+    const Image& image = ImageOf(object);
+    return image.sprite ? image.sprite->path : std::string();
+}
+
+std::string ScenarioDriver::MaterialOf(const GameObject& object) const {
+    const Image& image = ImageOf(object);
+    return image.material ? image.material->path : std::string();
 }
 
 std::vector<std::string> ScenarioDriver::HitsAt(Vec2 screen) const {

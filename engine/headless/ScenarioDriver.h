@@ -32,8 +32,10 @@ public:
     // --- touches, one finger. Each step below runs one frame after its event.
     // Press, then release on the next frame: 2 frames.
     void Tap(std::string_view name);
+    void Tap(const GameObject& object);
     void TapAt(Vec2 screen);
     void Press(std::string_view name);
+    void Press(const GameObject& object);
     void PressAt(Vec2 screen);
     void MoveTo(Vec2 screen);
     // Lifts the finger where it is (or at `screen`).
@@ -56,16 +58,28 @@ public:
     GameObject* Find(std::string_view name) const;
     // Throws ScenarioError naming the object when it is not there.
     GameObject& Require(std::string_view name) const;
+    // Every active object of that name, in hierarchy order (depth-first, scene before
+    // persistent objects), as Find meets them.
+    std::vector<GameObject*> FindAll(std::string_view name) const;
+    // The k-th of FindAll (from 0); throws ScenarioError when there are fewer.
+    GameObject& RequireNth(std::string_view name, int k) const;
     // Centre of the object's UI rectangle (its position when it has none) in screen pixels,
     // through its canvas's camera, else the main camera.
     Vec2 ScreenPointOf(std::string_view name) const;
     Vec2 ScreenPointOf(const GameObject& object) const;
     // The label on the object (or, failing that, below it).
     std::string Text(std::string_view name) const;
+    std::string Text(const GameObject& object) const;
     // The colour of the object's image, else of its label or other drawn element.
     Color ColorOf(std::string_view name) const;
+    Color ColorOf(const GameObject& object) const;
+    // The colour of the label on the object (or, failing that, below it).
+    Color TextColorOf(const GameObject& object) const;
     // The sprite path of the object's image ("" when it draws none).
     std::string SpriteOf(std::string_view name) const;
+    std::string SpriteOf(const GameObject& object) const;
+    // The material path of the object's image ("" for default drawing).
+    std::string MaterialOf(const GameObject& object) const;
     // Names of the objects the UI hit test finds at a screen point, top-most first.
     std::vector<std::string> HitsAt(Vec2 screen) const;
 

@@ -62,8 +62,8 @@ PrefsKeyFile::ReadResult PrefsKeyFile::Read(const std::filesystem::path& path) {
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.state = State::Damaged;
-        result.detail = "not a regular file";
+        result.state = State::NotAKey;
+        result.detail = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
         return result;
     }
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -85,12 +85,19 @@ PrefsKeyFile::ReadResult PrefsKeyFile::Read(const std::filesystem::path& path) {
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
+    if (got > 0 && (got < sizeof(kMagic) || std::memcmp(buffer, kMagic, sizeof(kMagic)) != 0)) {
+        result.state = State::NotAKey;
+        result.detail = "it does not start with a key file's header";
+        sodium_memzero(buffer, sizeof(buffer));
+        return result;
+    }
     unsigned char sum[kChecksumSize];
     if (got == kFileSize) Checksum(buffer, sizeof(kMagic) + PrefsCipher::kSecretSize, sum);
     if (got != kFileSize || std::memcmp(buffer, kMagic, sizeof(kMagic)) != 0 ||
         sodium_memcmp(sum, buffer + sizeof(kMagic) + PrefsCipher::kSecretSize, kChecksumSize) != 0) {
         result.state = State::Damaged;
-        result.detail = got != kFileSize ? "wrong size" : "checksum mismatch";
+        result.detail = got == 0 ? "empty" : got != kFileSize ? "wrong size" : "checksum mismatch";
+        result.empty = got == 0;
         sodium_memzero(buffer, sizeof(buffer));
         return result;
     }

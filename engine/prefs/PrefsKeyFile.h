@@ -10,11 +10,13 @@ namespace engine {
 
 class PrefsKeyFile {
 public:
-    enum class State { Loaded, Missing, Damaged, Unreadable };
+    // NotAKey: a folder, or a file that does not start with a key file's header.
+    enum class State { Loaded, Missing, Damaged, Unreadable, NotAKey };
     struct ReadResult {
         State state = State::Missing;
         PrefsCipher::Secret secret{};
         std::string detail;  // why it could not be used, for the notice
+        bool empty = false;  // a 0-byte file (Damaged)
     };
 
     static ReadResult Read(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStores.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/PrefsCipher.h"
 #include "engine/prefs/PrefsKeyFile.h"
 
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <unordered_map>
 #include <variant>
 
@@ -158,7 +160,99 @@ bool IsDamage(int rc) {
     }
 }
 
+// What SQLite says of a header field no version of it writes (a schema format above 4): the
+// file is damaged, not a save of some other build to be left alone.
+bool IsUnsupportedFormat(sqlite3* db, int rc) {
+    return (rc & 0xff) == SQLITE_ERROR && db != nullptr && std::string_view(sqlite3_errmsg(db)) == "unsupported file format";
+}
+
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// A notice is one line, whatever a library put in the text it gave.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return text;
+}
+
+// The check's report in a few words: "3 damaged pages" rather than its lines.
+std::string SummariseCheck(const std::vector<std::string>& rows) {
+    std::vector<long> pages;
+    int problems = 0;
+    for (const std::string& row : rows) {
+        std::size_t start = 0;
+        while (start <= row.size()) {
+            std::size_t end = row.find('\n', start);
+            if (end == std::string::npos) end = row.size();
+            const std::string line = row.substr(start, end - start);
+            start = end + 1;
+            if (line.empty() || line.rfind("***", 0) == 0) continue;
+            ++problems;
+            for (std::size_t at = 0; (at = line.find("age ", at)) != std::string::npos; at += 4) {
+                if (at == 0 || (line[at - 1] != 'p' && line[at - 1] != 'P')) continue;
+                char* after = nullptr;
+                const long page = std::strtol(line.c_str() + at + 4, &after, 10);
+                if (after != line.c_str() + at + 4 && page > 0 &&
+                    std::find(pages.begin(), pages.end(), page) == pages.end())
+                    pages.push_back(page);
+            }
+        }
+    }
+    if (!pages.empty()) return std::to_string(pages.size()) + (pages.size() == 1 ? " damaged page" : " damaged pages");
+    if (problems <= 1) return "it fails the database check";
+    return "the database check finds " + std::to_string(problems) + " problems";
+}
+
+// What the first bytes of a file say about it, read without SQLite.
+struct FileHeader {
+    bool sqlite = false;
+    std::uint32_t applicationId = 0;
+    std::uint32_t userVersion = 0;
+};
+
+FileHeader ReadHeader(const std::filesystem::path& path) {
+    FileHeader header;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return header;
+    unsigned char bytes[100];
+    const ssize_t got = ::pread(fd, bytes, sizeof(bytes), 0);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof(bytes)) || std::memcmp(bytes, "SQLite format 3", 16) != 0) return header;
+    auto bigEndian = [&](int at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | std::uint32_t(bytes[at + 3]);
+    };
+    header.sqlite = true;
+    header.userVersion = bigEndian(60);
+    header.applicationId = bigEndian(68);
+    return header;
+}
+
+std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(st.st_size);
+}
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out;
+}
+
+// Rows read one by one from a damaged file, before they go into the fresh one.
+struct Salvage {
+    std::vector<std::pair<std::string, PlainValue>> plain;
+    std::vector<std::pair<std::string, std::string>> secure;
+    std::optional<std::string> keyId;
+    std::string damage;  // the check's summary, when it could run
+    int failedReads = 0;
+    bool Empty() const { return plain.empty() && secure.empty(); }
+};
 
 }  // namespace
 
@@ -193,20 +287,39 @@ public:
     std::unique_ptr<SecurePrefs> secureView;
 
 private:
-    enum class OpenResult { Ok, Damaged, InUse, Unavailable };
+    enum class OpenResult { Ok, Damaged, Unreadable, InUse, Unavailable };
+
+    // Another key whose values still sit in the database, kept in a file beside the key file.
+    struct OtherKey {
+        std::unique_ptr<PrefsCipher> cipher;
+        std::filesystem::path file;
+    };
 
     void Notice(std::string message);
     OpenResult TryOpen(std::string& detail, bool readOnly);
     OpenResult OpenAndLoad(std::string& detail, std::optional<std::string>& keyId, bool readOnly);
     void OpenDatabase();
-    bool LoadReadOnly(std::string& detail, std::optional<std::string>& keyId);
+    bool SetEmptyFileAside();
+    std::string CreatePrivateFile();
+    void SetAside(OpenResult result, const std::string& detail, std::optional<std::string>& keyId);
+    bool ReadSalvage(const std::filesystem::path& file, Salvage& salvage);
+    void ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId);
+    OpenResult LoadReadOnly(std::string& detail, std::optional<std::string>& keyId);
+    void LoadOtherKeys();
+    std::filesystem::path OtherKeyPath(const PrefsCipher& cipher) const;
+    void KeepOtherKeyFile(const PrefsCipher::Secret& secret);
+    const PrefsCipher* CipherWithId(const std::optional<std::string>& id) const;
+    std::size_t CountUnopenable() const;
+    std::string FindHashed(std::string_view key, const PrefsCipher*& cipher);
+    void EraseSecure(const std::string& hashed);
     void CloseDatabase();
     bool CreateSchema(std::string& detail);
     bool PrepareStatements();
     int LoadCache(std::string& detail, std::optional<std::string>& keyId);
     void SetUpKey(const std::optional<std::string>& storedKeyId);
     std::optional<std::filesystem::path> CopyDatabaseAside(std::string_view reason);
-    bool MoveAside(const std::filesystem::path& file, std::string_view reason, std::filesystem::path& aside);
+    bool MoveAside(const std::filesystem::path& file, std::string_view reason, std::filesystem::path& aside,
+                   std::string* error = nullptr, bool dropEmptyJournal = true);
     void WriteKeyId();
 
     bool Exec(const char* sql);
@@ -218,6 +331,8 @@ private:
     PrefsOptions options_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<PrefsCipher> cipher_;
+    std::vector<OtherKey> otherKeys_;
+    std::string checkSummary_;  // what the database check found, for the notice
     KeyMap<PlainValue> plain_;
     KeyMap<SecureEntry> secure_;  // by hashed key
 
@@ -268,6 +383,7 @@ SqlitePreferenceStores::Impl::~Impl() {
 }
 
 void SqlitePreferenceStores::Impl::Notice(std::string message) {
+    message = OneLine(std::move(message));
     Log::Error(message);
     if (options_.echoNoticesToStderr) std::fprintf(stderr, "%s\n", message.c_str());
     notices.push_back(std::move(message));
@@ -307,67 +423,331 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::OpenAndLo
 
 void SqlitePreferenceStores::Impl::OpenDatabase() {
     std::optional<std::string> keyId;
+    if (!SetEmptyFileAside()) {
+        SetUpKey(keyId);
+        return;
+    }
+    const std::string createError = CreatePrivateFile();
+    const bool existed = Exists(dbPath);
     std::string detail;
     OpenResult result = OpenAndLoad(detail, keyId, false);
-    if (result == OpenResult::Damaged) {
-        std::filesystem::path aside;
-        if (!MoveAside(dbPath, "damaged", aside)) {
-            Notice("Preferences: the saved file " + dbPath.string() + " " + detail +
-                   " and could not be moved aside; it is left as it is, and settings and progress last only until "
-                   "the game closes.");
-            SetUpKey(keyId);
-            return;
-        }
-        Notice("Preferences: the saved file " + dbPath.string() + " " + detail + ". It was kept as " +
-               aside.string() + " and the game starts with fresh settings and progress.");
-        detail.clear();
-        result = OpenAndLoad(detail, keyId, false);
-    }
+    if (!existed && !createError.empty()) detail = createError;
     if (result == OpenResult::Unavailable && std::filesystem::is_regular_file(dbPath)) {
         // A file that cannot be written (read-only disk) is still read, as it is.
         std::string readOnlyDetail;
-        if (LoadReadOnly(readOnlyDetail, keyId)) result = OpenResult::Ok;
+        const OpenResult readOnly = LoadReadOnly(readOnlyDetail, keyId);
+        if (readOnly == OpenResult::Ok || readOnly == OpenResult::Damaged) {
+            result = readOnly;
+            if (readOnly == OpenResult::Damaged) detail = readOnlyDetail;
+        }
+    }
+    if (result == OpenResult::Damaged || result == OpenResult::Unreadable) {
+        SetAside(result, detail, keyId);
+        return;
     }
     if (result == OpenResult::InUse) {
         Notice("Preferences: " + dbPath.string() +
                " is in use by another running copy of the game; settings and progress of this run last only "
                "until it closes.");
     } else if (result != OpenResult::Ok) {
-        Notice("Preferences: " + dbPath.string() + " cannot be opened (" + detail +
-               "); it is left as it is, and settings and progress last only until the game closes.");
+        if (existed)
+            Notice("Preferences: " + dbPath.string() + " cannot be opened (" + detail +
+                   "); it is left as it is, and settings and progress last only until the game closes.");
+        else
+            Notice("Preferences: " + dbPath.string() + " cannot be created (" + detail +
+                   "); settings and progress last only until the game closes.");
     }
     SetUpKey(keyId);
 }
 
+// A save the game creates is readable by the player only; SQLite gives its journal the same mode.
+// Returns why it could not be made, if it could not.
+std::string SqlitePreferenceStores::Impl::CreatePrivateFile() {
+    if (Exists(dbPath)) return {};
+    const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
+// A 0-byte save beside signs of earlier progress (its key file, a journal) is kept aside before
+// SQLite opens it, which would delete the journal. False: the file stays and nothing is opened.
+bool SqlitePreferenceStores::Impl::SetEmptyFileAside() {
+    if (FileSize(dbPath) != std::uintmax_t{0}) return true;
+    const std::filesystem::path journal = dbPath.string() + "-wal";
+    const bool hasJournal = Exists(journal);
+    const auto keySize = FileSize(keyPath);
+    const bool hasKey = keySize.has_value() && *keySize > 0;
+    if (!hasJournal && !hasKey) return true;
+    const std::string sign = hasJournal ? "its journal " + journal.string() + " is there"
+                                        : "the key file " + keyPath.string() + " is there";
+    std::filesystem::path aside;
+    std::string error;
+    if (!MoveAside(dbPath, "empty", aside, &error, false)) {
+        Notice("Preferences: the saved file " + dbPath.string() + " is empty although progress was saved before (" +
+               sign + ") and could not be moved aside (" + error +
+               "); it is left as it is, and settings and progress last only until the game closes.");
+        return false;
+    }
+    Notice("Preferences: the saved file " + dbPath.string() + " is empty although progress was saved before (" +
+           sign + "); it was kept as " + aside.string() + (hasJournal ? " with its journal" : "") +
+           " and the game starts with fresh settings and progress.");
+    return true;
+}
+
+void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string& detail,
+                                            std::optional<std::string>& keyId) {
+    const bool unreadable = result == OpenResult::Unreadable;
+    const std::string what = unreadable ? "the saved file " + dbPath.string() + " could not be read (" + detail + ")"
+                                        : "the saved file " + dbPath.string() + " " + detail;
+    std::filesystem::path aside;
+    std::string error;
+    if (!MoveAside(dbPath, unreadable ? "unreadable" : "damaged", aside, &error)) {
+        // What can still be read serves this run.
+        Salvage salvage;
+        const bool salvaged = !unreadable && ReadSalvage(dbPath, salvage) && !salvage.Empty();
+        if (salvaged) ApplySalvage(salvage, keyId);
+        Notice("Preferences: " + what + " and could not be moved aside (" + error + "); it is left as it is" +
+               (salvaged ? ", what could still be read is used for this run," : "") +
+               " and settings and progress last only until the game closes." +
+               (unreadable ? " To use it again, let your account read it." : ""));
+        SetUpKey(keyId);
+        return;
+    }
+    std::string fresh = CreatePrivateFile();
+    std::optional<std::string> freshKeyId;
+    const OpenResult reopened = OpenAndLoad(fresh, freshKeyId, false);
+    keyId = freshKeyId;
+    Salvage salvage;
+    const bool salvaged = !unreadable && ReadSalvage(aside, salvage) && !salvage.Empty();
+    if (salvaged) ApplySalvage(salvage, keyId);
+    if (unreadable && detail.rfind("its journal", 0) == 0)
+        Notice("Preferences: " + what + "; it is kept whole as " + aside.string() + " with its journal " +
+               aside.string() + "-wal, and the game starts with fresh settings and progress. To get it back, let "
+               "your account read both (chown or chmod them) and give them their old names " +
+               dbPath.filename().string() + " and " + dbPath.filename().string() + "-wal.");
+    else if (unreadable)
+        Notice("Preferences: " + what + "; it is kept whole as " + aside.string() +
+               ", and the game starts with fresh settings and progress. To get it back, let your account read it "
+               "(chown or chmod it) and give it its old name " + dbPath.filename().string() + ".");
+    else if (salvaged) {
+        // The damage by what the check found, else by the reads that failed.
+        const std::string damage = !checkSummary_.empty()     ? checkSummary_
+                                   : !salvage.damage.empty()  ? salvage.damage
+                                   : salvage.failedReads > 0 ? std::to_string(salvage.failedReads) +
+                                                                   (salvage.failedReads == 1 ? " read failed"
+                                                                                             : " reads failed")
+                                                             : std::string();
+        Notice("Preferences: " + (damage.empty() ? what : "the saved file " + dbPath.string() + " is damaged (" +
+                                                              damage + ")") +
+               ". It was kept whole as " + aside.string() +
+               ", and what could still be read was carried into a fresh save.");
+    }
+    else
+        Notice("Preferences: " + what + ". It was kept as " + aside.string() +
+               " and the game starts with fresh settings and progress.");
+    if (reopened != OpenResult::Ok && reopened != OpenResult::InUse)
+        Notice("Preferences: " + dbPath.string() + " cannot be created (" + fresh +
+               "); settings and progress last only until the game closes.");
+    SetUpKey(keyId);
+}
+
+// Row by row in key order, then back from the end, so one bad page costs only its own rows.
+bool SqlitePreferenceStores::Impl::ReadSalvage(const std::filesystem::path& file, Salvage& salvage) {
+    // A file of another program or a newer game is never read into this one.
+    const FileHeader header = ReadHeader(file);
+    if (!header.sqlite || header.applicationId != static_cast<std::uint32_t>(kApplicationId) ||
+        header.userVersion > static_cast<std::uint32_t>(kSchemaVersion))
+        return false;
+
+    // A private copy, so that reading replays its journal without touching what was kept.
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "velmora-prefs-salvage-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return false;
+    const std::filesystem::path copy = std::filesystem::path(folder) / kDatabaseFileName;
+    const std::filesystem::path journal = file.string() + "-wal";
+    bool copied = std::filesystem::copy_file(file, copy, ec);
+    if (copied && FileSize(journal).value_or(0) > 0) copied = std::filesystem::copy_file(journal, copy.string() + "-wal", ec);
+    sqlite3* db = nullptr;
+    if (copied && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        // Lets a file cut short be read up to where it ends.
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        {
+            std::vector<std::string> rows;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    rows.emplace_back(row ? row : "");
+                }
+            sqlite3_finalize(st);
+            if (!rows.empty() && !(rows.size() == 1 && rows[0] == "ok")) salvage.damage = SummariseCheck(rows);
+        }
+        auto scan = [&](const char* table, const char* keyColumn, const char* valueColumn, bool blobKey,
+                        const std::function<void(sqlite3_stmt*)>& take) {
+            std::optional<std::string> last;
+            for (int pass = 0; pass < 2; ++pass) {
+                std::string sql = std::string("SELECT ") + keyColumn + ", " + valueColumn + " FROM " + table;
+                if (pass == 1 && last) sql += std::string(" WHERE ") + keyColumn + " > ?1";
+                sql += std::string(" ORDER BY ") + keyColumn + (pass == 0 ? " ASC" : " DESC");
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(st);
+                    ++salvage.failedReads;
+                    return;
+                }
+                if (pass == 1 && last) {
+                    if (blobKey)
+                        sqlite3_bind_blob(st, 1, last->data(), static_cast<int>(last->size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_text(st, 1, last->data(), static_cast<int>(last->size()), SQLITE_STATIC);
+                }
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
+                    std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+                    if (pass == 0) last = key;
+                    take(st);
+                }
+                sqlite3_finalize(st);
+                if (rc == SQLITE_DONE) return;  // the whole table read in one pass
+                ++salvage.failedReads;
+                if (pass == 1) return;
+            }
+        };
+        scan("plain", "key", "value", false, [&](sqlite3_stmt* st) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (key == nullptr) return;
+            std::string k(key, static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+            if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    salvage.plain.emplace_back(std::move(k), PlainValue(static_cast<int>(v)));
+            } else if (sqlite3_column_type(st, 1) == SQLITE_TEXT) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                salvage.plain.emplace_back(
+                    std::move(k), PlainValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, 1)))));
+            }
+        });
+        scan("secure", "hkey", "sealed", true, [&](sqlite3_stmt* st) {
+            const void* hkey = sqlite3_column_blob(st, 0);
+            const void* sealed = sqlite3_column_blob(st, 1);
+            if (hkey == nullptr || sealed == nullptr ||
+                sqlite3_column_bytes(st, 0) != static_cast<int>(PrefsCipher::kHashedKeySize))
+                return;
+            salvage.secure.emplace_back(
+                std::string(static_cast<const char*>(hkey), PrefsCipher::kHashedKeySize),
+                std::string(static_cast<const char*>(sealed), static_cast<std::size_t>(sqlite3_column_bytes(st, 1))));
+        });
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, kKeyIdName, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_blob(st, 0) != nullptr)
+                salvage.keyId = std::string(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                                            static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    std::filesystem::remove_all(folder, ec);
+
+    // An int array comes back whole or not at all: a hole would read as 0 in a level order.
+    KeyMap<PlainValue> rows;
+    for (auto& [key, value] : salvage.plain) rows.insert_or_assign(key, value);
+    const std::string lengthPrefix = PlainIntArray::LengthKey("");
+    std::string elementPrefix = PlainIntArray::ElementKey("", 0);
+    elementPrefix.pop_back();
+    std::vector<std::pair<std::string, PlainValue>> kept;
+    for (auto& [key, value] : salvage.plain) {
+        if (key.rfind(elementPrefix, 0) != 0) {
+            kept.emplace_back(key, value);
+            continue;
+        }
+        if (key.rfind(lengthPrefix, 0) != 0) continue;  // elements come with their length
+        const int* length = std::get_if<int>(&value);
+        if (length == nullptr) continue;
+        const std::string arrayKey = key.substr(lengthPrefix.size());
+        std::vector<std::pair<std::string, PlainValue>> array{{key, value}};
+        bool whole = true;
+        for (int i = 0; whole && i < *length && *length <= PlainIntArray::kMaxLength; ++i) {
+            std::string element = PlainIntArray::ElementKey(arrayKey, i);
+            auto it = rows.find(element);
+            whole = it != rows.end() && std::holds_alternative<int>(it->second);
+            if (whole) array.emplace_back(std::move(element), it->second);
+        }
+        if (whole) kept.insert(kept.end(), array.begin(), array.end());
+    }
+    salvage.plain = std::move(kept);
+    return true;
+}
+
+void SqlitePreferenceStores::Impl::ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId) {
+    if (salvage.keyId) keyId = salvage.keyId;
+    for (auto& [key, value] : salvage.plain) plain_.insert_or_assign(key, value);
+    for (auto& [hkey, sealed] : salvage.secure) {
+        SecureEntry entry;
+        entry.sealed = sealed;
+        secure_.insert_or_assign(hkey, std::move(entry));
+    }
+    if (!CanWrite()) return;
+    BeginTransaction();
+    for (auto& [key, value] : salvage.plain) {
+        sqlite3_stmt* st = upsertPlain_.get();
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value))
+            sqlite3_bind_int(st, 2, *i);
+        else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        Step(st);
+    }
+    for (auto& [hkey, sealed] : salvage.secure) {
+        sqlite3_stmt* st = upsertSecure_.get();
+        sqlite3_bind_blob(st, 1, hkey.data(), static_cast<int>(hkey.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+        Step(st);
+    }
+    if (salvage.keyId) {
+        sqlite3_stmt* st = upsertMeta_.get();
+        sqlite3_bind_text(st, 1, kKeyIdName, -1, SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, salvage.keyId->data(), static_cast<int>(salvage.keyId->size()), SQLITE_STATIC);
+        Step(st);
+    }
+    EndTransaction();
+}
+
 // Writes that a killed run committed may still wait in the journal, which a read-only open
 // leaves unread; then a private copy of the file and its journal is read instead.
-bool SqlitePreferenceStores::Impl::LoadReadOnly(std::string& detail, std::optional<std::string>& keyId) {
+SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::LoadReadOnly(
+    std::string& detail, std::optional<std::string>& keyId) {
     std::error_code ec;
     const std::filesystem::path journal = dbPath.string() + "-wal";
     const bool journalHolds =
         std::filesystem::is_regular_file(journal, ec) && std::filesystem::file_size(journal, ec) > 0;
     std::string folder = (std::filesystem::temp_directory_path(ec) / "velmora-prefs-readonly-XXXXXX").string();
-    if (!journalHolds || ::mkdtemp(folder.data()) == nullptr)
-        return OpenAndLoad(detail, keyId, true) == OpenResult::Ok;
+    if (!journalHolds || ::mkdtemp(folder.data()) == nullptr) return OpenAndLoad(detail, keyId, true);
 
     const std::filesystem::path original = dbPath;
     const std::filesystem::path copy = std::filesystem::path(folder) / kDatabaseFileName;
-    bool loaded = false;
+    OpenResult result = OpenResult::Unavailable;
     if (std::filesystem::copy_file(original, copy, ec) &&
         std::filesystem::copy_file(journal, copy.string() + "-wal", ec)) {
         dbPath = copy;
-        loaded = OpenAndLoad(detail, keyId, false) == OpenResult::Ok;
+        result = OpenAndLoad(detail, keyId, false);
         // Nothing is ever written back: the copy only served the reading.
         CloseDatabase();
         dbPath = original;
     }
     std::filesystem::remove_all(folder, ec);
-    if (!loaded) {
+    if (result != OpenResult::Ok) {
+        if (result == OpenResult::Damaged) return result;
         detail.clear();
-        return OpenAndLoad(detail, keyId, true) == OpenResult::Ok;
+        return OpenAndLoad(detail, keyId, true);
     }
     ReportWriteFailure("the file " + dbPath.string() + " cannot be written");
-    return true;
+    return OpenResult::Ok;
 }
 
 namespace {
@@ -398,12 +778,16 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
             detail = "is not a regular file";
             return OpenResult::Damaged;
         }
-        int fd = ::open(dbPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            detail = std::string("cannot be read (") + std::strerror(errno) + ")";
-            return OpenResult::Damaged;
+        for (const std::string& file : {dbPath.string(), dbPath.string() + "-wal"}) {
+            if (file != dbPath.string() && !Exists(file)) continue;
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                detail = file == dbPath.string() ? std::strerror(errno)
+                                                 : std::string("its journal ") + file + ": " + std::strerror(errno);
+                return OpenResult::Unreadable;
+            }
+            ::close(fd);
         }
-        ::close(fd);
     }
 
     int rc = readOnly ? sqlite3_open_v2(ImmutableUri(dbPath).c_str(), &db_,
@@ -419,8 +803,12 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
     Exec("PRAGMA locking_mode=EXCLUSIVE");
 
     auto fail = [&](int code) {
-        detail = std::string("is damaged or not a preferences database (") + sqlite3_errmsg(db_) + ")";
-        if (IsDamage(code)) return OpenResult::Damaged;
+        const FileHeader header = ReadHeader(dbPath);
+        detail = std::string(header.sqlite && header.applicationId == static_cast<std::uint32_t>(kApplicationId)
+                                 ? "is damaged ("
+                                 : "is damaged or not a preferences database (") +
+                 sqlite3_errmsg(db_) + ")";
+        if (IsDamage(code) || IsUnsupportedFormat(db_, code)) return OpenResult::Damaged;
         detail = sqlite3_errmsg(db_);
         return IsBusy(code) ? OpenResult::InUse : OpenResult::Unavailable;
     };
@@ -441,12 +829,18 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
     }
     {
         Statement st;
-        if (!st.Prepare(db_, "PRAGMA quick_check")) return fail(sqlite3_extended_errcode(db_));
-        rc = sqlite3_step(st.get());
-        if (rc != SQLITE_ROW) return fail(rc);
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-        if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
-            detail = std::string("is damaged (") + (verdict ? verdict : "check failed") + ")";
+        // The full check: the quick one misses keys out of order, under which an update can be
+        // written beside the value it replaces and the old one read back at the next launch.
+        if (!st.Prepare(db_, "PRAGMA integrity_check")) return fail(sqlite3_extended_errcode(db_));
+        std::vector<std::string> rows;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            rows.emplace_back(row ? row : "");
+        }
+        if (rows.empty()) return fail(rc);
+        if (rows.size() != 1 || rows[0] != "ok") {
+            checkSummary_ = SummariseCheck(rows);
+            detail = "is damaged (" + checkSummary_ + ")";
             return OpenResult::Damaged;
         }
     }
@@ -585,13 +979,21 @@ int SqlitePreferenceStores::Impl::LoadCache(std::string& detail, std::optional<s
 }
 
 bool SqlitePreferenceStores::Impl::MoveAside(const std::filesystem::path& file, std::string_view reason,
-                                             std::filesystem::path& aside) {
+                                             std::filesystem::path& aside, std::string* error, bool dropEmptyJournal) {
     aside = AsidePath(file, reason);
-    if (::rename(file.c_str(), aside.c_str()) != 0) return false;
-    // The journal files belong to the damaged file; left behind they could be replayed into the new one.
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    // The journal files belong to the file; left behind they could be replayed into the new one.
+    // An empty journal holds nothing and is not worth keeping.
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string from = file.string() + suffix;
-        if (Exists(from)) ::rename(from.c_str(), (aside.string() + suffix).c_str());
+        if (!Exists(from)) continue;
+        if (dropEmptyJournal && FileSize(from) == std::uintmax_t{0})
+            ::unlink(from.c_str());
+        else
+            ::rename(from.c_str(), (aside.string() + suffix).c_str());
     }
     SyncDirectory(file.parent_path());
     return true;
@@ -619,66 +1021,182 @@ void SqlitePreferenceStores::Impl::WriteKeyId() {
     Step(st);
 }
 
+std::filesystem::path SqlitePreferenceStores::Impl::OtherKeyPath(const PrefsCipher& cipher) const {
+    return keyPath.string() + ".other-" + Hex(cipher.Fingerprint()).substr(0, 16);
+}
+
+// Keys that sealed values earlier lie beside the key file under its name plus ".other-".
+void SqlitePreferenceStores::Impl::LoadOtherKeys() {
+    otherKeys_.clear();
+    std::filesystem::path folder = keyPath.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = keyPath.filename().string() + ".other-";
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        PrefsKeyFile::ReadResult other = PrefsKeyFile::Read(file);
+        if (other.state != PrefsKeyFile::State::Loaded) continue;
+        auto cipher = std::make_unique<PrefsCipher>(other.secret);
+        sodium_memzero(other.secret.data(), other.secret.size());
+        if (cipher_ && cipher->Fingerprint() == cipher_->Fingerprint()) continue;
+        otherKeys_.push_back({std::move(cipher), file});
+    }
+}
+
+// A copy of the key beside the key file, so that what it seals still opens after the key file
+// is replaced by another one (the player putting an older key back).
+void SqlitePreferenceStores::Impl::KeepOtherKeyFile(const PrefsCipher::Secret& secret) {
+    const std::filesystem::path file = OtherKeyPath(*cipher_);
+    if (PrefsKeyFile::Read(file).state == PrefsKeyFile::State::Loaded) return;
+    std::string error;
+    if (!PrefsKeyFile::Write(file, secret, error))
+        Log::Warning("Preferences: a copy of the key file cannot be kept as " + file.string() + " (" + error + ").");
+}
+
+const PrefsCipher* SqlitePreferenceStores::Impl::CipherWithId(const std::optional<std::string>& id) const {
+    if (!id) return nullptr;
+    if (cipher_ && cipher_->Fingerprint() == *id) return cipher_.get();
+    for (const OtherKey& other : otherKeys_)
+        if (other.cipher->Fingerprint() == *id) return other.cipher.get();
+    return nullptr;
+}
+
+// Encrypted values that none of the known keys opens.
+std::size_t SqlitePreferenceStores::Impl::CountUnopenable() const {
+    std::size_t count = 0;
+    for (const auto& [hashed, entry] : secure_) {
+        bool opens = cipher_ && cipher_->Open(hashed, entry.sealed).has_value();
+        for (std::size_t i = 0; !opens && i < otherKeys_.size(); ++i)
+            opens = otherKeys_[i].cipher->Open(hashed, entry.sealed).has_value();
+        count += opens ? 0 : 1;
+    }
+    return count;
+}
+
 void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& storedKeyId) {
     const bool hasSecureRows = !secure_.empty();
+    const bool named = !options_.keyFile.empty();
+    const bool canWrite = db_ != nullptr && writable;
     PrefsKeyFile::ReadResult key = PrefsKeyFile::Read(keyPath);
+    auto values = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " encrypted value" : " encrypted values"); };
+    auto readAsAbsent = [](std::size_t n) { return n == 1 ? " reads as absent" : " read as absent"; };
 
     if (key.state == PrefsKeyFile::State::Loaded) {
         cipher_ = std::make_unique<PrefsCipher>(key.secret);
-        sodium_memzero(key.secret.data(), key.secret.size());
+        LoadOtherKeys();
         secureWritable = writable;
         const std::string id = cipher_->Fingerprint();
-        if (storedKeyId == id || db_ == nullptr) return;
-        if (storedKeyId.has_value() && hasSecureRows) {
-            const auto copy = CopyDatabaseAside("otherkey");
-            Notice("Preferences: the key file " + keyPath.string() +
-                   " is not the one that saved the encrypted progress in " + dbPath.string() +
-                   ", so that progress reads as absent; the other settings are kept." +
-                   (copy ? " A copy of the database was kept as " + copy->string() +
-                               "; putting the matching key file back recovers it."
-                         : std::string(" Putting the matching key file back recovers it.")));
+        if (storedKeyId == id || db_ == nullptr) {
+            sodium_memzero(key.secret.data(), key.secret.size());
+            return;
+        }
+        // The key changed: what this run seals must stay readable whichever key file comes back.
+        if (canWrite && (storedKeyId || hasSecureRows)) KeepOtherKeyFile(key.secret);
+        sodium_memzero(key.secret.data(), key.secret.size());
+        if (hasSecureRows) {
+            const PrefsCipher* last = CipherWithId(storedKeyId);
+            const std::size_t lost = CountUnopenable();
+            if (last != nullptr && lost == 0) {
+                Log::Warning("Preferences: the key file " + keyPath.string() +
+                             " is not the one that saved last; what was saved with either key reads back (the "
+                             "other key is kept beside it).");
+            } else if (lost > 0) {
+                const auto copy = canWrite ? CopyDatabaseAside("otherkey") : std::nullopt;
+                Notice("Preferences: the key file " + keyPath.string() + " is not the one that saved " + values(lost) +
+                       " in " + dbPath.string() + " (such as clues and progress), so " + (lost == 1 ? "it" : "they") +
+                       readAsAbsent(lost) + "; the other settings are kept." +
+                       (copy ? " A copy of the database was kept as " + copy->string() + "." : std::string()) +
+                       " Putting the key file that saved " + (lost == 1 ? "it" : "them") + " back as " +
+                       keyPath.string() + " recovers " + (lost == 1 ? "it" : "them") +
+                       ", and what is saved from now on stays readable.");
+            }
         }
         WriteKeyId();
         return;
     }
 
-    // No usable key: the encrypted entries cannot be opened, everything else stays.
-    const char* what = key.state == PrefsKeyFile::State::Missing    ? "is missing"
-                       : key.state == PrefsKeyFile::State::Damaged ? "is damaged"
-                                                                    : "cannot be read";
+    // A named file that is not one of the game's key files is never moved or written over.
+    const bool foreign = named && (key.state == PrefsKeyFile::State::NotAKey ||
+                                   key.state == PrefsKeyFile::State::Unreadable);
+    if (foreign) {
+        cipher_ = std::make_unique<PrefsCipher>(PrefsCipher::RandomSecret());
+        LoadOtherKeys();
+        secureWritable = false;
+        const std::size_t lost = CountUnopenable();
+        const std::string why = key.state == PrefsKeyFile::State::Unreadable
+                                    ? " could not be read (" + key.detail + "); it is left untouched"
+                                    : " is not a key file of this game (" + key.detail + "); it is left untouched";
+        Notice("Preferences: the named key file " + keyPath.string() + why +
+               (lost > 0 ? ", " + values(lost) + " saved before" + readAsAbsent(lost) + "," : std::string(",")) +
+               " and this session's encrypted progress lasts only until the game closes." +
+               (key.state == PrefsKeyFile::State::Unreadable ? " Let your account read it, or name another file."
+                                                             : " Name the game's key file, or a new file."));
+        return;
+    }
+
+    // No usable key: a new one is made; the encrypted entries it cannot open stay where they are.
+    const bool unreadable = key.state == PrefsKeyFile::State::Unreadable;
+    const std::string what = key.state == PrefsKeyFile::State::Missing   ? "is missing (" + key.detail + ")"
+                             : unreadable                                ? "could not be read (" + key.detail + ")"
+                             : key.state == PrefsKeyFile::State::NotAKey ? "is not a key file (" + key.detail + ")"
+                                                                         : "is damaged (" + key.detail + ")";
     std::filesystem::path keyAside;
+    std::string moveError;
     bool keptKey = false;
-    const bool canReplaceKey = db_ != nullptr && writable;
-    if (canReplaceKey && key.state != PrefsKeyFile::State::Missing) keptKey = MoveAside(keyPath, "damaged", keyAside);
-    std::optional<std::filesystem::path> copy;
-    if (hasSecureRows && canReplaceKey) copy = CopyDatabaseAside("keyless");
+    // An empty named file holds nothing: it is filled with the new key.
+    const bool fillEmpty = named && key.empty;
+    if (canWrite && key.state != PrefsKeyFile::State::Missing && !fillEmpty)
+        keptKey = MoveAside(keyPath, unreadable ? "unreadable" : "damaged", keyAside, &moveError);
+    const bool keyFree = key.state == PrefsKeyFile::State::Missing || keptKey || fillEmpty;
 
     const PrefsCipher::Secret secret = PrefsCipher::RandomSecret();
     cipher_ = std::make_unique<PrefsCipher>(secret);
+    LoadOtherKeys();
+    const std::size_t lost = CountUnopenable();
     std::string error;
     bool keyWritten = false;
-    if (canReplaceKey && (key.state == PrefsKeyFile::State::Missing || keptKey))
-        keyWritten = PrefsKeyFile::Write(keyPath, secret, error);
-    else
-        error = key.state == PrefsKeyFile::State::Missing ? "the preferences file cannot be written"
-                                                           : "the old key file could not be moved aside";
+    if (canWrite && keyFree) keyWritten = PrefsKeyFile::Write(keyPath, secret, error);
+    if (keyWritten && (storedKeyId || hasSecureRows)) KeepOtherKeyFile(secret);
     secureWritable = keyWritten && writable;
 
-    if (hasSecureRows) {
-        std::string message = "Preferences: the key file " + keyPath.string() + " " + what +
-                              " (" + key.detail + "), so the encrypted progress saved in " + dbPath.string() +
-                              " reads as absent; the other settings are kept.";
+    if (canWrite && !keyFree) {
+        Notice("Preferences: the key file " + keyPath.string() + " " + what + " and could not be moved aside (" +
+               moveError + "); it is left as it is" +
+               (lost > 0 ? ", " + values(lost) + " saved in " + dbPath.string() + readAsAbsent(lost) + ","
+                          : std::string(",")) +
+               " and encrypted progress lasts only until the game closes.");
+        return;
+    }
+    if (lost > 0) {
+        const auto copy = canWrite ? CopyDatabaseAside("keyless") : std::nullopt;
+        std::string message = "Preferences: the key file " + keyPath.string() + " " + what + ", so the " +
+                              values(lost) + " saved in " + dbPath.string() +
+                              " (such as clues and progress)" + readAsAbsent(lost) + "; the other settings are kept.";
         if (copy) message += " A copy of the database was kept as " + copy->string() + ".";
-        if (keptKey) message += " The old key file was kept as " + keyAside.string() + ".";
-        message += " Putting the original key file back recovers that progress.";
+        if (keptKey && unreadable)
+            message += " The key file is kept whole as " + keyAside.string() +
+                       "; to get that progress back, let your account read it (chown or chmod it) and give it its "
+                       "old name " + keyPath.filename().string() + ".";
+        else if (keptKey)
+            message += " The old key file was kept as " + keyAside.string() + ".";
+        if (unreadable && !keptKey)
+            message += " Letting your account read it recovers that progress.";
+        else if (!unreadable)
+            message += " Putting the original key file back as " + keyPath.string() + " recovers that progress.";
+        if (keyWritten) message += " What is saved from now on stays readable either way.";
         Notice(std::move(message));
-    } else if (key.state != PrefsKeyFile::State::Missing) {
-        Log::Warning("Preferences: the key file " + keyPath.string() + " " + what + " (" + key.detail +
-                     "); it held nothing saved and was replaced.");
+    } else if (key.state != PrefsKeyFile::State::Missing && keyWritten) {
+        Log::Warning("Preferences: the key file " + keyPath.string() + " " + what +
+                     (fillEmpty ? "; it held nothing and a new key was written into it."
+                                : "; nothing saved needs it, so it was replaced (the old one is kept as " +
+                                      keyAside.string() + ")."));
     }
     if (keyWritten) {
         WriteKeyId();
-    } else if (db_ != nullptr && writable) {
+    } else if (canWrite) {
         Notice("Preferences: the key file " + keyPath.string() + " cannot be written (" + error +
                "); encrypted progress lasts only until the game closes.");
     }
@@ -798,14 +1316,30 @@ void SqlitePreferenceStores::Impl::PlainDeleteKey(std::string_view key) {
 
 // ---- encrypted store ----
 
+// The current key first; a value it does not hold may have been sealed with one of the others.
+std::string SqlitePreferenceStores::Impl::FindHashed(std::string_view key, const PrefsCipher*& cipher) {
+    std::string hashed = cipher_->HashKey(key);
+    cipher = cipher_.get();
+    if (otherKeys_.empty() || secure_.find(hashed) != secure_.end()) return hashed;
+    for (const OtherKey& other : otherKeys_) {
+        std::string otherHashed = other.cipher->HashKey(key);
+        if (secure_.find(otherHashed) != secure_.end()) {
+            cipher = other.cipher.get();
+            return otherHashed;
+        }
+    }
+    return hashed;
+}
+
 const SecureValue* SqlitePreferenceStores::Impl::SecureFind(std::string_view key) {
-    const std::string hashed = cipher_->HashKey(key);
+    const PrefsCipher* cipher = nullptr;
+    const std::string hashed = FindHashed(key, cipher);
     auto it = secure_.find(hashed);
     if (it == secure_.end()) return nullptr;
     SecureEntry& entry = it->second;
     if (!entry.opened) {
         entry.opened = true;
-        if (auto plaintext = cipher_->Open(hashed, entry.sealed)) {
+        if (auto plaintext = cipher->Open(hashed, entry.sealed)) {
             entry.value = Decode(*plaintext);
             sodium_memzero(plaintext->data(), plaintext->size());
         }
@@ -827,22 +1361,41 @@ void SqlitePreferenceStores::Impl::SecureSet(std::string_view key, SecureValue v
     sodium_memzero(plaintext.data(), plaintext.size());
     entry.value = std::move(value);
     entry.opened = true;
+    // The value under another key is replaced, not left to come back later.
+    const bool others = !otherKeys_.empty();
+    if (others) BeginTransaction();
+    for (const OtherKey& other : otherKeys_) EraseSecure(other.cipher->HashKey(key));
     auto [it, inserted] = secure_.insert_or_assign(std::move(hashed), std::move(entry));
     (void)inserted;
-    if (!CanWrite() || !secureWritable) return;
-    sqlite3_stmt* st = upsertSecure_.get();
-    sqlite3_bind_blob(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(st, 2, it->second.sealed.data(), static_cast<int>(it->second.sealed.size()), SQLITE_STATIC);
-    Step(st);
+    if (CanWrite() && secureWritable) {
+        sqlite3_stmt* st = upsertSecure_.get();
+        sqlite3_bind_blob(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, it->second.sealed.data(), static_cast<int>(it->second.sealed.size()), SQLITE_STATIC);
+        Step(st);
+    }
+    if (others) EndTransaction();
 }
 
-void SqlitePreferenceStores::Impl::SecureDeleteKey(std::string_view key) {
-    const std::string hashed = cipher_->HashKey(key);
-    secure_.erase(hashed);
+void SqlitePreferenceStores::Impl::EraseSecure(const std::string& hashed) {
+    if (secure_.erase(hashed) == 0) return;
     if (!CanWrite() || !secureWritable) return;
     sqlite3_stmt* st = deleteSecure_.get();
     sqlite3_bind_blob(st, 1, hashed.data(), static_cast<int>(hashed.size()), SQLITE_STATIC);
     Step(st);
+}
+
+void SqlitePreferenceStores::Impl::SecureDeleteKey(std::string_view key) {
+    const bool others = !otherKeys_.empty();
+    if (others) BeginTransaction();
+    const std::string hashed = cipher_->HashKey(key);
+    secure_.erase(hashed);
+    if (CanWrite() && secureWritable) {
+        sqlite3_stmt* st = deleteSecure_.get();
+        sqlite3_bind_blob(st, 1, hashed.data(), static_cast<int>(hashed.size()), SQLITE_STATIC);
+        Step(st);
+    }
+    for (const OtherKey& other : otherKeys_) EraseSecure(other.cipher->HashKey(key));
+    if (others) EndTransaction();
 }
 
 void SqlitePreferenceStores::Impl::DeleteAll() {

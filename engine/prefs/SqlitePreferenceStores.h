@@ -1,6 +1,8 @@
 #pragma once
 // The preference stores on one SQLite file (WAL, full sync) with a write-through cache,
-// the encrypted entries sealed with libsodium under a secret kept in a key file.
+// the encrypted entries sealed with libsodium under a secret kept in a key file. When the key
+// changes, the new key is also kept beside the key file ("<key file>.other-<id>"), so values
+// sealed with either key read back whichever key file the player puts in place.
 
 #include "engine/prefs/PreferenceStores.h"
 
@@ -17,7 +19,8 @@ struct PrefsOptions {
     // Folder of the database and, by default, of the key file (see DataDirectory).
     // Empty: nothing is saved; the stores live in memory for the run.
     std::filesystem::path dataDirectory;
-    // Another key file than "prefs.key" beside the database.
+    // Another key file than "prefs.key" beside the database. A file there that is not one of
+    // the game's key files is never moved or written over (an empty one becomes the key).
     std::filesystem::path keyFile;
     // Also print notices straight to standard error, for apps whose log sink is not stderr.
     bool echoNoticesToStderr = false;
@@ -31,7 +34,8 @@ public:
     static constexpr const char* kDatabaseFileName = "prefs.db";
     static constexpr const char* kKeyFileName = "prefs.key";
 
-    // Never fails: damaged or unusable files are reported (Notices) and set aside.
+    // Never fails: damaged, unreadable or empty files are reported (Notices) and set aside whole;
+    // what a damaged one still holds is carried into the fresh one.
     explicit SqlitePreferenceStores(const PrefsOptions& options);
     ~SqlitePreferenceStores() override;
     SqlitePreferenceStores(const SqlitePreferenceStores&) = delete;

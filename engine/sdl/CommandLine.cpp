@@ -1,11 +1,18 @@
 #include "engine/sdl/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdlib>
 
 namespace engine {
 
 namespace {
+
+// Stands for "no value given", which CLI11 otherwise reports without naming the option.
+const std::string kNoValue = "\x01";
+
+constexpr std::size_t kNamesWidth = 18;
 
 bool ParseFrames(const std::string& text, long& out) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -19,88 +26,144 @@ bool ParseFrames(const std::string& text, long& out) {
 
 }  // namespace
 
-CommandLine::Result CommandLine::Parse(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return Parse(args);
+CommandLine::CommandLine(std::string program) : program_(std::move(program)), app_(std::make_unique<CLI::App>()) {
+    app_->set_help_flag();  // --help is an ordinary flag: the help text is ours
+    app_->allow_extras();   // unknown options and stray words are told in our own words
+    AppOptions& o = options_;
+    AddFlag("-h,--help", "show this help and exit", o.help);
+    AddFlag("--version", "show the version and exit", o.version);
+    AddValue("--data-dir", "DIR", "keep the saved game in DIR", [&o](const std::string& v) -> std::string {
+        if (v.empty()) return "needs a folder";
+        o.dataDir = v;
+        return "";
+    });
+    AddFlag("--offscreen", "run without a window (software drawing, fixed 1/60 s frames)", o.offscreen);
+    AddValue("--frames", "N", "stop after N frames", [&o](const std::string& v) -> std::string {
+        long n = 0;
+        if (!ParseFrames(v, n)) return "needs a whole number above 0, not \"" + v + "\"";
+        o.frames = n;
+        return "";
+    });
+    AddValue("--screenshot", "PATH", "write the last frame to PATH as PNG", [&o](const std::string& v) -> std::string {
+        if (v.empty()) return "needs a file name";
+        o.screenshot = v;
+        return "";
+    });
+    AddValue("--font", "FILE", "draw texts with this font file instead of DejaVu Sans",
+             [&o](const std::string& v) -> std::string {
+                 if (v.empty()) return "needs a font file";
+                 o.fontFile = v;
+                 return "";
+             });
+    AddFlag("--developer", "developer mode: the keys L, O, E (erases every save) and C act", o.developer);
+    AddValue("--stop-in-scene", "NAME", "stop after the first frame drawn in scene NAME",
+             [&o](const std::string& v) -> std::string {
+                 if (v.empty()) return "needs a scene name";
+                 o.stopInScene = v;
+                 return "";
+             });
 }
 
-CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
-    Result result;
-    AppOptions& o = result.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (name.rfind("--", 0) == 0) {
-            if (auto eq = name.find('='); eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name = name.substr(0, eq);
-            }
-        }
-        auto flag = [&](bool& field) {
-            if (inlineValue) {
-                result.error = "option " + name + " takes no value";
-                return;
-            }
-            field = true;
-        };
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 < args.size()) return args[++i];
-            result.error = "option " + name + " needs a value";
-            return std::nullopt;
-        };
+CommandLine::~CommandLine() = default;
 
-        if (name == "--help" || name == "-h") {
-            flag(o.help);
-        } else if (name == "--version") {
-            flag(o.version);
-        } else if (name == "--offscreen") {
-            flag(o.offscreen);
-        } else if (name == "--data-dir") {
-            if (auto v = value()) {
-                if (v->empty()) result.error = "option --data-dir needs a folder";
-                else o.dataDir = *v;
+void CommandLine::AddFlag(const std::string& names, const std::string& description, bool& flag) {
+    app_->add_flag(names, flag, description);
+}
+
+void CommandLine::AddValue(const std::string& names, const std::string& valueName, const std::string& description,
+                           Take take) {
+    const std::string name = names.substr(names.rfind(',') + 1);
+    CLI::Option* option = app_->add_option(
+        names,
+        [this, name, take = std::move(take)](const CLI::results_t& results) {
+            if (!error_.empty() || results.empty()) return true;
+            if (results.back() == kNoValue) {
+                error_ = "option " + name + " needs a value";
+            } else if (std::string why = take(results.back()); !why.empty()) {
+                error_ = "option " + name + " " + why;
             }
-        } else if (name == "--frames") {
-            if (auto v = value()) {
-                long n = 0;
-                if (!ParseFrames(*v, n)) result.error = "option --frames needs a whole number above 0, not \"" + *v + "\"";
-                else o.frames = n;
-            }
-        } else if (name == "--screenshot") {
-            if (auto v = value()) {
-                if (v->empty()) result.error = "option --screenshot needs a file name";
-                else o.screenshot = *v;
-            }
-        } else if (name == "--font") {
-            if (auto v = value()) {
-                if (v->empty()) result.error = "option --font needs a font file";
-                else o.fontFile = *v;
-            }
-        } else if (!name.empty() && name[0] == '-') {
-            result.error = "unknown option " + name;
-        } else {
-            result.error = "unexpected argument \"" + name + "\"";
+            return true;
+        },
+        description);
+    // Zero values allowed so that a bare "--frames" reaches the callback as kNoValue.
+    option->type_name(valueName)->expected(0, 1)->default_str(kNoValue)->allow_extra_args(false);
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CommandLine::Result CommandLine::Read(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Read(args);
+}
+
+CommandLine::Result CommandLine::Read(const std::vector<std::string>& args) {
+    error_.clear();
+    std::vector<std::string> given;
+    for (const std::string& arg : args) {
+        const auto equals = arg.find('=');
+        const CLI::Option* option = nullptr;
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos)
+            option = app_->get_option_no_throw(arg.substr(0, equals));
+        if (option && option->get_expected_max() == 0) {
+            // CLI11 would read "--offscreen=true" as the flag; a flag takes no value at all.
+            error_ = "option " + arg.substr(0, equals) + " takes no value";
+            break;
         }
-        if (!result.ok()) return result;
+        if (option && equals + 1 == arg.size()) {
+            // CLI11 reads "--opt=" as "--opt" without a value; it is an empty value.
+            given.push_back(arg.substr(0, equals));
+            given.emplace_back();
+            continue;
+        }
+        given.push_back(arg);
     }
+    if (!error_.empty()) return Result{options_, error_};
+    // CLI11 takes its arguments last first.
+    std::vector<std::string> reversed(given.rbegin(), given.rend());
+    try {
+        app_->parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        if (error_.empty()) error_ = e.what();
+    }
+    if (error_.empty() && !app_->remaining().empty()) {
+        std::string first = app_->remaining().front();
+        if (!first.empty() && first[0] == '-')
+            error_ = "unknown option " + first.substr(0, first.find('='));
+        else
+            error_ = "unexpected argument \"" + first + "\"";
+    }
+    Result result;
+    result.options = options_;
+    result.error = error_;
     return result;
 }
 
-std::string CommandLine::Usage(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
-           "Velmora Cup, an anagram word game.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help         show this help and exit\n"
-           "      --version      show the version and exit\n"
-           "      --data-dir DIR keep the saved game in DIR\n"
-           "      --offscreen    run without a window (software drawing, fixed 1/60 s frames)\n"
-           "      --frames N     stop after N frames\n"
-           "      --screenshot PATH\n"
-           "                     write the last frame to PATH as PNG\n"
-           "      --font FILE    draw texts with this font file instead of DejaVu Sans\n";
+std::string CommandLine::Help() const {
+    std::string text = "Usage: " + program_ +
+                       " [options]\n"
+                       "Velmora Cup, an anagram word game.\n"
+                       "\n"
+                       "Options:\n";
+    for (const CLI::Option* option : app_->get_options()) {
+        std::string names;
+        for (const std::string& s : option->get_snames()) names += "-" + s + ", ";
+        if (names.empty()) names = "    ";
+        if (!option->get_lnames().empty()) names += "--" + option->get_lnames().front();
+        if (option->get_expected_max() > 0) names += " " + option->get_type_name();
+        text += "  " + names;
+        if (names.size() < kNamesWidth)
+            text += std::string(kNamesWidth - names.size(), ' ');
+        else if (names.size() > kNamesWidth)
+            text += "\n" + std::string(2 + kNamesWidth, ' ');
+        text += " " + option->get_description() + "\n";
+    }
+    return text;
 }
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) { return CommandLine().Read(args); }
+
+CommandLine::Result CommandLine::Parse(int argc, char** argv) { return CommandLine().Read(argc, argv); }
+
+std::string CommandLine::Usage(const std::string& program) { return CommandLine(program).Help(); }
 
 }  // namespace engine

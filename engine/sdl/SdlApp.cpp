@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -113,6 +114,7 @@ bool SdlApp::RunFrame() {
     if (!engine_) return false;
     events_->PumpAll();
     if (events_->quitRequested() || engine_->quitRequested()) return false;
+    if (beforeFrame_) beforeFrame_(*this, frames_);
     engine_->Step(NextDelta());
     ++frames_;
     // Nothing is seen while minimised; the pacer still holds the rhythm.
@@ -120,16 +122,20 @@ bool SdlApp::RunFrame() {
         DrawFrame();
         SDL_RenderPresent(window_->renderer());
     }
+    if (afterFrame_) afterFrame_(*this, frames_ - 1);
     if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.stopInScene && !events_->minimized() && engine_->activeSceneName() == *options_.stopInScene)
+        return false;
     return !(events_->quitRequested() || engine_->quitRequested());
 }
 
-int SdlApp::Run() {
+int SdlApp::Run(const std::string& program) {
     while (RunFrame()) {
     }
     if (options_.screenshot) {
         std::string error;
         if (!SaveScreenshot(*options_.screenshot, &error)) {
+            if (!program.empty()) error = program + ": " + error;
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -148,14 +154,16 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
 
 int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     const char* program = game.program.c_str();
-    const CommandLine::Result parsed = CommandLine::Parse(argc, argv);
+    CommandLine commandLine(game.program);
+    if (game.addOptions) game.addOptions(commandLine);
+    const CommandLine::Result parsed = commandLine.Read(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), CommandLine::Usage(game.program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), commandLine.Help().c_str());
         return 2;
     }
     const AppOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(CommandLine::Usage(game.program).c_str(), stdout);
+        std::fputs(commandLine.Help().c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -182,19 +190,34 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     EngineSettings settings;
     settings.screenWidth = app.window().viewport().w;
     settings.screenHeight = app.window().viewport().h;
+    settings.developer = options.developer;
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(assets, settings);
+        InstallUiModule(*engine);
         app.Attach(*engine);
+        app.SetFrameHooks(game.beforeFrame, game.afterFrame);
         if (game.setUp) game.setUp(*engine, options);
-        if (!game.firstScene.empty() &&
+        if (engine->activeSceneName().empty() && !game.firstScene.empty() &&
             std::filesystem::is_regular_file(std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json"), ec))
             engine->LoadSceneNow(game.firstScene);
+    } catch (const BadOptionError& e) {
+        std::fprintf(stderr, "%s: %s\n%s", program, e.what(), commandLine.Help().c_str());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: cannot start the game: %s\n", program, e.what());
         return 1;
     }
-    return app.Run();
+    int status = app.Run(game.program);
+    if (game.atExit) {
+        try {
+            game.atExit(*engine);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", program, e.what());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace engine

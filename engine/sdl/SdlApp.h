@@ -18,6 +18,7 @@ class SdlLibraries;
 class SdlEventTranslator;
 class SdlUiRenderer;
 class FramePacer;
+class SdlApp;
 
 // What a game tells the runner about itself.
 struct GameDescription {
@@ -25,11 +26,21 @@ struct GameDescription {
     std::string version;
     // The assets folder; the environment variable VELMORA_ASSETS_DIR overrides it.
     std::string assetsDir;
-    // Loaded at start when assets/Scenes/<name>.json exists.
+    // Loaded at start when assets/Scenes/<name>.json exists and setUp opened no scene.
     std::string firstScene;
+    // Adds the game's own options to the engine's, before the command line is read; their
+    // values are kept by the `Take` functions.
+    std::function<void(CommandLine&)> addOptions;
     // Runs once the engine exists, before the first scene: services, preference stores
-    // (`options.dataDir`), systems. An exception here ends the run with its message.
+    // (`options.dataDir`), systems. An exception here ends the run with its message (a
+    // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
+    // Runs once the frames are over (frame limit, quit, window closed), while the engine still
+    // exists. An exception here is said after `program: ` and the exit status becomes 1.
+    std::function<void(Engine&)> atExit;
+    // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
+    std::function<void(SdlApp&, long frame)> beforeFrame;
+    std::function<void(SdlApp&, long frame)> afterFrame;
     WindowOptions window;
 };
 
@@ -54,8 +65,8 @@ public:
     // (window closed, the game quit, or the frame limit reached).
     bool RunFrame();
     // Frames until the run is over, then the screenshot if one was asked for. Returns the
-    // exit status (0, or 1 when the screenshot could not be written).
-    int Run();
+    // exit status (0, or 1 when the screenshot could not be written, said after `program: `).
+    int Run(const std::string& program = {});
 
     // Draws the engine's current state (without stepping it) and writes it as PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
@@ -63,6 +74,11 @@ public:
     void DrawFrame();
 
     long framesRun() const { return frames_; }
+    void SetFrameHooks(std::function<void(SdlApp&, long)> before, std::function<void(SdlApp&, long)> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
+    Engine* engine() const { return engine_; }
     const AppOptions& options() const { return options_; }
     SdlWindow& window() { return *window_; }
     SdlUiRenderer& renderer() { return *renderer_; }
@@ -85,6 +101,8 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     std::string fontFile_;
     Engine* engine_ = nullptr;
+    std::function<void(SdlApp&, long)> beforeFrame_;
+    std::function<void(SdlApp&, long)> afterFrame_;
     long frames_ = 0;
 };
 

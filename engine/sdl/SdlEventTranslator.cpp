@@ -72,7 +72,8 @@ void SdlEventTranslator::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            if (mouseDown_) break;
+            // Without touch simulation the mouse plays no finger.
+            if (mouseDown_ || !input.simulateTouchWithMouse) break;
             mouseDown_ = true;
             input.PointerDown(kMouseFinger, window_.WindowToScreen(static_cast<float>(event.button.x),
                                                                    static_cast<float>(event.button.y)));

@@ -15,14 +15,16 @@
 
 namespace engine {
 
-Services MakeDefaultServices(std::string version) {
+Services MakeDefaultServices(std::string version, const std::filesystem::path& dataFolder) {
     Services s;
     s.random = std::make_unique<MersenneRandomSource>();
     s.date = std::make_unique<SystemDateSource>();
     s.locale = std::make_unique<EnvLocaleSource>();
     s.app = std::make_unique<EngineAppServices>(std::move(version));
     s.urls = std::make_unique<XdgUrlOpener>();
-    s.analytics = std::make_unique<LocalAppEvents>();
+    auto analytics = std::make_unique<LocalAppEvents>();
+    analytics->SetFolder(dataFolder);
+    s.analytics = std::move(analytics);
     s.desktop = std::make_unique<FolderDesktopFiles>(FolderDesktopFiles::UserDesktopFolder());
     return s;
 }

@@ -3,6 +3,7 @@
 // Both leave the preference stores empty (the backend opens them) and devLog null.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,9 @@
 namespace engine {
 
 // Clock-seeded random, the local date, the locale of the environment, xdg-open for addresses,
-// the local analytics client and the user's desktop folder.
-Services MakeDefaultServices(std::string version);
+// the local analytics client and the user's desktop folder. The analytics client keeps its
+// file in `dataFolder` (the run's saves folder); none when it is empty.
+Services MakeDefaultServices(std::string version, const std::filesystem::path& dataFolder = {});
 
 struct TestServicesOptions {
     std::uint32_t seed = 12345;
@@ -22,7 +24,7 @@ struct TestServicesOptions {
 };
 
 // Seeded random, FixedDateSource, FixedLocaleSource, EngineAppServices, RecordingUrlOpener,
-// LocalAppEvents and TempDesktopFiles.
+// LocalAppEvents (writing no file) and TempDesktopFiles.
 Services MakeTestServices(const TestServicesOptions& options = {});
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 bool RecordingUrlOpener::Open(const std::string& url) {
-    if (!UrlPolicy::IsAllowed(url)) {
+    if (!UrlPolicy::AllowOrLog(url)) {
         refused_.push_back(url);
         return false;
     }

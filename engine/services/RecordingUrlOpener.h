@@ -10,7 +10,8 @@ namespace engine {
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    // Applies the same policy as the real opener: refused addresses are kept apart.
+    // Applies the same policy as the real opener: refused addresses are logged as errors
+    // and kept apart.
     bool Open(const std::string& url) override;
     const std::vector<std::string>& opened() const { return opened_; }
     const std::vector<std::string>& refused() const { return refused_; }

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -22,6 +25,12 @@ bool UrlPolicy::IsAllowed(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
     return true;
+}
+
+bool UrlPolicy::AllowOrLog(std::string_view url) {
+    if (IsAllowed(url)) return true;
+    Log::Error("refused to open an address of an unknown kind: " + std::string(url));
+    return false;
 }
 
 }  // namespace engine

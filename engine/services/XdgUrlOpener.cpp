@@ -19,10 +19,7 @@ XdgUrlOpener::~XdgUrlOpener() { ReapFinished(); }
 
 bool XdgUrlOpener::Open(const std::string& url) {
     ReapFinished();
-    if (!UrlPolicy::IsAllowed(url)) {
-        Log::Error("refused to open an address of an unknown kind: " + url);
-        return false;
-    }
+    if (!UrlPolicy::AllowOrLog(url)) return false;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

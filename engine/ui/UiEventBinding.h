@@ -1,7 +1,7 @@
 #pragma once
 // Binds the press and the release of a UI element to a named method of a script. It fires
 // when its object (or a child without a binding of its own) is the top-most hit of a touch:
-// press when the finger goes down, release when that finger is lifted.
+// press when the finger goes down, release when that finger is lifted, canceled or gone.
 
 #include <string>
 

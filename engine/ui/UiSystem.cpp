@@ -158,14 +158,16 @@ void UiSystem::AfterInput(Engine& engine) {
     const float dt = engine.deltaTime();
     const auto& touches = engine.input().touches();
 
-    // Fingers that vanished without an end (touch input switched off) let go of their view.
+    // Fingers that vanished without an end (touch input switched off) let go of their view and
+    // release their button, as a lifted finger does.
+    std::vector<FingerState> vanished;
     std::erase_if(fingers_, [&](FingerState& f) {
         const bool present = std::any_of(touches.begin(), touches.end(),
                                          [&](const Touch& t) { return t.fingerId == f.fingerId; });
-        if (!present)
-            if (ScrollView* s = f.scroll.TryGet()) s->OnTouchUp(f.fingerId);
+        if (!present) vanished.push_back(f);
         return !present;
     });
+    for (const FingerState& f : vanished) LetGo(f, false);
 
     for (const Touch& touch : touches) {
         auto state = std::find_if(fingers_.begin(), fingers_.end(),
@@ -192,15 +194,12 @@ void UiSystem::AfterInput(Engine& engine) {
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
+                // A canceled touch releases too: whatever its press started (a darkened
+                // button) is undone.
                 if (state != fingers_.end()) {
                     const FingerState f = *state;
                     fingers_.erase(state);
-                    if (ScrollView* s = f.scroll.TryGet()) {
-                        s->OnTouchUp(touch.fingerId);
-                        if (s->velocity().x != 0 || s->velocity().y != 0) gliding_.emplace_back(s);
-                    }
-                    if (touch.phase == TouchPhase::Ended)
-                        if (UiEventBinding* b = f.binding.TryGet(); b && b->isActiveAndEnabled()) b->FireRelease();
+                    LetGo(f, true);
                 }
                 break;
         }
@@ -213,6 +212,14 @@ void UiSystem::AfterInput(Engine& engine) {
         s->Glide(dt);
         return s->velocity().x == 0 && s->velocity().y == 0;
     });
+}
+
+void UiSystem::LetGo(const FingerState& finger, bool glide) {
+    if (ScrollView* s = finger.scroll.TryGet()) {
+        s->OnTouchUp(finger.fingerId);
+        if (glide && (s->velocity().x != 0 || s->velocity().y != 0)) gliding_.emplace_back(s);
+    }
+    if (UiEventBinding* b = finger.binding.TryGet(); b && b->isActiveAndEnabled()) b->FireRelease();
 }
 
 void UiSystem::AfterAnimations(Engine& engine) {

@@ -75,6 +75,9 @@ private:
         Ref<UiEventBinding> binding;
         Ref<ScrollView> scroll;
     };
+    // The finger is gone (lifted, canceled or vanished): its view stops following it (and glides
+    // on when `glide`) and its binding's release fires.
+    void LetGo(const FingerState& finger, bool glide);
     std::vector<FingerState> fingers_;
     std::vector<Ref<ScrollView>> gliding_;
 };

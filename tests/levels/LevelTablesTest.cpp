@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <utf8.h>
+
 #include "Scripts/Parameters/ALlevels.h"
 #include "Scripts/Parameters/ENlevels.h"
 #include "Scripts/Parameters/ESlevels.h"
@@ -15,18 +17,7 @@
 
 namespace {
 
-std::u32string CodePoints(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
+std::u32string CodePoints(const std::string& s) { return utf8::utf8to32(s); }
 
 std::u32string Letters(const std::string& word) {
     auto cps = CodePoints(word);

@@ -42,7 +42,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de", "es"}) {
+    for (const char* code : {"en", "de", "es", "no", "nl", "sv", "ru"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -74,6 +74,33 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"words-per-entry range off by one", "en", [](Language& l) { l.config["table"]["wordsPerEntry"][1] = 8; }, "words per entry"},
         {"nine words at an ordinary value", "en", [](Language& l) { l.table[1500] = l.table[2089]; }, "9 words at ordinary value 6"},
         {"umlaut before its first entry", "de", [](Language& l) { std::swap(l.table[19], l.table[20]); }, "before the first letter beyond"},
+        {"confined letter elsewhere", "no", [](Language& l) { std::swap(l.table[121], l.table[120]); }, "table index 120: \"PACE\" holds C"},
+        {"given word of a partly given entry missing", "no", [](Language& l) { std::swap(l.table[1041][2], l.table[1041][5]); },
+         "table index 1041: want \"REGENT\" as word 2"},
+        {"partly given entry of another size", "no", [](Language& l) { l.table[1041].pop_back(); }, "table index 1041: want 11 words"},
+        {"big sets longer than pairs", "no",
+         [](Language& l) {
+             for (int t = 84; t <= 300; ++t)
+                 if (l.table[static_cast<std::size_t>(t)].size() >= 4)
+                     for (auto& w : l.table[static_cast<std::size_t>(t)]) w += "ABCDEFGH";
+         },
+         "value 3: entries of 4 or more words are not shorter"},
+        {"a letter three times in a short word", "nl", [](Language& l) { l.table[100] = {"EEEK", "KEEE"}; }, "\"EEEK\" holds a letter 3 times"},
+        {"IJ together and apart at an unlisted entry", "nl", [](Language& l) { std::swap(l.table[396], l.table[395]); },
+         "table index 395: IJ together in one word and apart in another"},
+        {"IJ no longer apart at a listed entry", "nl", [](Language& l) { l.table[396].pop_back(); }, "table index 396: not IJ together"},
+        {"repeated set outside the listed pairs", "sv", [](Language& l) { l.table[1500] = l.table[972]; }, "table index 1500: \"NÄRMASTE\" also stands at"},
+        {"partly given words at neither of their indexes", "sv", [](Language& l) { std::swap(l.table[1054], l.table[1053]); std::swap(l.table[1055], l.table[1052]); },
+         "want \"ANSTÄLLNINGAR\" as word 0"},
+        {"most frequent length of a run", "sv", [](Language& l) { l.config["runs"][3]["modeLengths"] = {4}; }, "run 4: most frequent lengths"},
+        {"series word count", "sv", [](Language& l) { l.config["stretches"][0]["words"] = 2522; }, "the first series: words 2521"},
+        {"distinct words", "sv", [](Language& l) { l.config["table"]["distinctWords"] = 5114; }, "5113 distinct words"},
+        {"the Latin E at 297", "ru", [](Language& l) { l.table[297] = {"\u0410\u041A\u0422E\u0420", "\u0422E\u0420\u041A\u0410"}; },
+         "table index 297: \"\u0410\u041A\u0422E\u0420\" holds a character outside the alphabet"},
+        {"a broken Е/Ё pair", "ru", [](Language& l) { std::swap(l.table[333][0], l.table[333][1]); }, "table index 333: not the words of table index 1203"},
+        {"Ё outside its entries", "ru", [](Language& l) { std::swap(l.table[46], l.table[45]); }, "table index 45: Ё outside its listed entries"},
+        {"another entry with as many letters as the largest", "nl", [](Language& l) { l.table[1000] = l.table[1161]; },
+         "table index 1000: as many letters as table index 1161"},
         {"partly given words in another order", "es", [](Language& l) { std::swap(l.table[17][0], l.table[17][1]); }, "table index 17: word 0"},
         {"partly given word missing", "es", [](Language& l) { l.table[1095][0] = l.table[1095][1]; }, "word 0 should be \"AÑADAMOS\""},
         {"confined letter elsewhere", "es", [](Language& l) { l.table[1600] = {"LÚA", "ÚLA"}; }, "table index 1600: \"LÚA\" holds a letter kept out"},

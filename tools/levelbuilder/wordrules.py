@@ -1,10 +1,11 @@
 """Word rules of the level builder: which candidate words a table may use.
 
 Every language configures the rules in the "wordRules" block of languages/<code>.json and in
-its word files, words/<code>/{names,offensive,keep}.txt. Rules, in order:
+its word files, words/<code>/{names,offensive,keep,unknown}.txt. Rules, in order:
   1 spelling   a spelling dictionary (hunspell) accepts the word in its real spelling
   2 names      not a name or an abbreviation (case signals, dictionary flags, the names list)
   3 offensive  not offensive in any inflected form (offensive list, npm lists, dictionary flags)
+  reading      not a word that a reader of the table found a casual player would not know
 Words are held in their table form (capitals, with the configured replacements such as ß -> SS);
 the rules restore the real spellings from it.
 """
@@ -17,7 +18,7 @@ import re
 import subprocess
 
 HUNSPELL_DIR = "/usr/share/hunspell"
-RULES = ("spelling", "names", "offensive")
+RULES = ("spelling", "names", "offensive", "reading")
 
 
 # ---------------------------------------------------------------- word files
@@ -135,8 +136,10 @@ class WordRules:
         self.names_list = read_word_file(os.path.join(folder, "names.txt"), self.table_form)
         self.offensive_list = read_word_file(os.path.join(folder, "offensive.txt"), self.table_form)
         self.keep_list = read_word_file(os.path.join(folder, "keep.txt"), self.table_form)
+        self.unknown_list = read_word_file(os.path.join(folder, "unknown.txt"), self.table_form)
         self.npm_entries = self._npm_lists()
         self.deny_stems, self.deny_exact = self._offensive_stems()
+        self.source_spellings = {}  # table form -> spellings the lists wrote before folding (geëerd)
         self.readings = {}    # table form -> accepted real spellings
         self.stems_of = {}    # real spelling -> stems (real spellings)
 
@@ -157,7 +160,7 @@ class WordRules:
                 for choice in itertools.product((table, real.lower()), repeat=len(parts) - 1):
                     more.add(parts[0] + "".join(c + p for c, p in zip(choice, parts[1:])))
             bases = more
-        out = []
+        out = sorted(self.source_spellings.get(word, ()))
         for low in sorted(bases):
             for case in self.cfg.get("cases", ["lower"]):
                 s = low if case == "lower" else low[:1].upper() + low[1:]
@@ -250,6 +253,13 @@ class WordRules:
                     return False
                 seen = True
         return seen
+
+    # Words the reading pass found unknown to a casual player.
+    def unknown_reason(self, word):
+        for s in sorted(self.stems(word)):
+            if s in self.unknown_list and (s == word or not self.unknown_list[s][1]):
+                return "unknown list: " + self.unknown_list[s][0]
+        return None
 
     # Rule 3.
     def offensive_reason(self, word, denied_forms=None, known=()):

@@ -1,12 +1,14 @@
 #include "tools/levelvalidator/LevelValidator.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include <utf8.h>
 #include "tools/levelvalidator/ContentRules.h"
 
 namespace levelvalidator {
@@ -14,29 +16,11 @@ namespace {
 
 using nlohmann::json;
 
-// Code points of a UTF-8 text; ok turns false on a malformed sequence.
+// Code points of a UTF-8 text; ok turns false on a malformed sequence, which reads as U+FFFD.
 std::u32string Decode(std::string_view s, bool* ok = nullptr) {
-    std::u32string out;
-    if (ok) *ok = true;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-        char32_t cp = good ? (extra == 0 ? c : (c & (0x3F >> extra))) : 0;
-        for (int k = 1; good && k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            good = (d >> 6) == 2;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!good) {
-            if (ok) *ok = false;
-            return out;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
+    const bool valid = utf8::is_valid(s);
+    if (ok) *ok = valid;
+    return valid ? utf8::utf8to32(s) : utf8::utf8to32(utf8::replace_invalid(s));
 }
 
 std::u32string LetterKey(const std::string& word) {
@@ -114,17 +98,198 @@ void CheckGroup(const std::string& name, const Group& g, const json& t, std::vec
 
 std::string Utf8(char32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(cp, s);
     return s;
+}
+
+// Letters that stand only in the listed entries.
+void CheckConfinedLetters(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("confinedLetters")) return;
+    for (const auto& [letter, where] : figures["confinedLetters"].items()) {
+        const char32_t c = Decode(letter).at(0);
+        const auto allowed = where.get<std::set<int>>();
+        for (std::size_t t = 0; t < table.size(); ++t)
+            for (const auto& w : table[t])
+                if (Decode(w).find(c) != std::u32string::npos && !allowed.count(static_cast<int>(t)))
+                    errors.push_back(At(static_cast<int>(t)) + ": \"" + w + "\" holds " + letter + ", which stands only at " + where.dump());
+    }
+}
+
+// Entries given in part: words at their places, a last word, words anywhere, and the size.
+void CheckPartly(const Table& table, const json& lang, std::vector<std::string>& errors) {
+    for (const auto& p : lang.value("partly", json::array())) {
+        int t = p.at("index");
+        if (t < 0 || t >= static_cast<int>(table.size())) continue;
+        // "anyIndex": the words may stand at any one of these indexes.
+        for (const auto& other : p.value("anyIndex", json::array())) {
+            const auto& o = table[static_cast<std::size_t>(other.get<int>())];
+            bool all = true;
+            const json given = p.value("at", json::object());
+            for (const auto& [place, word] : given.items())
+                all = all && std::find(o.begin(), o.end(), word.get<std::string>()) != o.end();
+            if (all) t = other.get<int>();
+        }
+        const Entry& e = table[static_cast<std::size_t>(t)];
+        auto fail = [&](const std::string& what) { errors.push_back(At(t) + ": " + what + ", has " + Quote(e)); };
+        if (p.contains("size") && static_cast<int>(e.size()) != p["size"].get<int>())
+            fail("want " + std::to_string(p["size"].get<int>()) + " words");
+        const json at = p.value("at", json::object());
+        for (const auto& [place, word] : at.items()) {
+            const auto i = static_cast<std::size_t>(std::stoi(place));
+            if (i >= e.size() || e[i] != word.get<std::string>()) fail("want \"" + word.get<std::string>() + "\" as word " + place);
+        }
+        if (p.contains("last") && (e.empty() || e.back() != p["last"].get<std::string>()))
+            fail("want \"" + p["last"].get<std::string>() + "\" last");
+        for (const auto& word : p.value("among", json::array()))
+            if (std::find(e.begin(), e.end(), word.get<std::string>()) == e.end())
+                fail("want \"" + word.get<std::string>() + "\" among its words");
+    }
+}
+
+// Per value, entries of at least `bigSetsShorter` words have shorter words on average than the others.
+void CheckBigSetsShorter(const Table& table, const std::vector<int>& value, const std::vector<int>& lengths,
+                         const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("bigSetsShorter")) return;
+    const std::size_t big = figures["bigSetsShorter"].get<std::size_t>();
+    std::map<int, std::array<long, 4>> sums;  // value -> big length sum, big entries, small sum, small entries
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        auto& s = sums[value[t]];
+        const int side = table[t].size() >= big ? 0 : 2;
+        s[static_cast<std::size_t>(side)] += lengths[t];
+        s[static_cast<std::size_t>(side + 1)] += 1;
+    }
+    for (const auto& [v, s] : sums)
+        if (s[1] && s[3] && s[0] * s[3] >= s[2] * s[1])
+            errors.push_back("value " + std::to_string(v) + ": entries of " + std::to_string(big) +
+                             " or more words are not shorter on average than the others");
+}
+
+// maxLetterRepeat {"5": 2, "13": 4}: words of up to 5 letters hold no letter more than twice, longer ones 4 times.
+void CheckLetterRepeats(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("maxLetterRepeat")) return;
+    std::map<int, int> caps;
+    for (const auto& [upto, n] : figures["maxLetterRepeat"].items()) caps[std::stoi(upto)] = n.get<int>();
+    for (std::size_t t = 0; t < table.size(); ++t)
+        for (const auto& w : table[t]) {
+            const auto d = Decode(w);
+            std::map<char32_t, int> count;
+            int most = 0;
+            for (char32_t c : d) most = std::max(most, ++count[c]);
+            const auto cap = caps.lower_bound(static_cast<int>(d.size()));
+            if (cap != caps.end() && most > cap->second)
+                errors.push_back(At(static_cast<int>(t)) + ": \"" + w + "\" holds a letter " + std::to_string(most) + " times");
+        }
+}
+
+// The entry of `mostLetters` holds more letters than any other.
+void CheckMostLetters(const Table& table, const std::vector<int>& lengths, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("mostLetters")) return;
+    const auto most = figures["mostLetters"].get<std::size_t>();
+    if (most >= table.size()) return;
+    const long top = static_cast<long>(table[most].size()) * lengths[most];
+    for (std::size_t t = 0; t < table.size(); ++t)
+        if (t != most && static_cast<long>(table[t].size()) * lengths[t] >= top)
+            errors.push_back(At(static_cast<int>(t)) + ": as many letters as " + At(static_cast<int>(most)) + " or more");
+}
+
+// splitPair {"pair": "IJ", "indexes": [...]}: exactly these entries hold the pair together in one word and apart in another.
+void CheckSplitPair(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("splitPair")) return;
+    const std::string pair = figures["splitPair"].at("pair");
+    const auto want = figures["splitPair"].at("indexes").get<std::set<int>>();
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        const Entry& e = table[t];
+        int together = 0;
+        for (const auto& w : e) together += w.find(pair) != std::string::npos ? 1 : 0;
+        const bool split = together > 0 && together < static_cast<int>(e.size());
+        if (split != (want.count(static_cast<int>(t)) > 0))
+            errors.push_back(At(static_cast<int>(t)) + (split ? ": " : ": not ") + pair + " together in one word and apart in another");
+    }
+}
+
+// Index pairs that hold the same words by design ("repeatedSets"); their words and letters may repeat.
+bool Repeated(const json& lang, int a, int b) {
+    for (const auto& pair : lang.value("repeatedSets", json::array()))
+        if ((pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a)) return true;
+    return false;
+}
+
+// Figures of stretches of the table ("stretches": a series by index, or every surprise entry).
+void CheckGroups(const Table& table, const std::vector<int>& value, const std::vector<int>& lengths, const json& lang,
+                 std::vector<std::string>& errors) {
+    for (const auto& g : lang.value("stretches", json::array())) {
+        Group group;
+        const bool surprise = g.value("surprise", false);
+        const int from = g.value("from", 0), to = g.value("to", static_cast<int>(table.size()) - 1);
+        for (int t = from; t <= to && t < static_cast<int>(table.size()); ++t)
+            if (!surprise || value[static_cast<std::size_t>(t)] >= 50) group.Add(table[static_cast<std::size_t>(t)], lengths[static_cast<std::size_t>(t)]);
+        const std::string name = g.value("name", "a group");
+        CheckGroup(name, group, g, errors);
+        const json some = g.value("someLengthCounts", json::object());
+        for (const auto& [L, n] : some.items())
+            if (group.lengths[std::stoi(L)] != n.get<int>())
+                errors.push_back(name + ": " + std::to_string(group.lengths[std::stoi(L)]) + " entries of " + L + " letters, want " + n.dump());
+    }
+}
+
+// A run's most frequent word lengths ("modeLengths"), ties included.
+void CheckModeLengths(const std::vector<Group>& byRun, const json& lang, std::vector<std::string>& errors) {
+    const json& runs = lang.at("runs");
+    for (std::size_t r = 0; r < runs.size() && r < byRun.size(); ++r) {
+        if (!runs[r].contains("modeLengths")) continue;
+        int top = 0;
+        for (const auto& [L, n] : byRun[r].lengths) top = std::max(top, n);
+        std::set<int> modes;
+        for (const auto& [L, n] : byRun[r].lengths)
+            if (n == top) modes.insert(L);
+        if (modes != runs[r]["modeLengths"].get<std::set<int>>())
+            errors.push_back("run " + std::to_string(r + 1) + ": most frequent lengths " + json(modes).dump() + ", want " +
+                             runs[r]["modeLengths"].dump());
+    }
+}
+
+// The number of different words ("distinctWords").
+void CheckDistinctWords(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("distinctWords")) return;
+    std::set<std::string> words;
+    for (const auto& e : table) words.insert(e.begin(), e.end());
+    if (static_cast<int>(words.size()) != figures["distinctWords"].get<int>())
+        errors.push_back("the table: " + std::to_string(words.size()) + " distinct words, want " + figures["distinctWords"].dump());
+}
+
+// foldedEntries {"letter": "Ё", "as": "Е", "entries": 19, "indexes": [...], "pairs": [[a, b], ...]}: the letter
+// stands in exactly the listed entries and the second entry of each pair, in every word there; the first entry of a
+// pair holds the same words written with the plain letter.
+void CheckFoldedEntries(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("foldedEntries")) return;
+    const json& rule = figures["foldedEntries"];
+    const std::string letter = rule.at("letter"), plain = rule.at("as");
+    std::set<int> want = rule.at("indexes").get<std::set<int>>();
+    for (const auto& pair : rule.value("pairs", json::array())) want.insert(pair[1].get<int>());
+    auto fold = [&](std::string w) {
+        for (std::size_t at; (at = w.find(letter)) != std::string::npos;) w.replace(at, letter.size(), plain);
+        return w;
+    };
+    int entries = 0;
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        int with = 0;
+        for (const auto& w : table[t]) with += w.find(letter) != std::string::npos ? 1 : 0;
+        if (with) ++entries;
+        const bool listed = want.count(static_cast<int>(t)) > 0;
+        if (with && !listed) errors.push_back(At(static_cast<int>(t)) + ": " + letter + " outside its listed entries");
+        if (listed && with != static_cast<int>(table[t].size()))
+            errors.push_back(At(static_cast<int>(t)) + ": not every word holds " + letter);
+    }
+    if (rule.contains("entries") && entries != rule["entries"].get<int>())
+        errors.push_back("the table: " + letter + " in " + std::to_string(entries) + " entries, want " + rule["entries"].dump());
+    for (const auto& pair : rule.value("pairs", json::array())) {
+        const auto a = pair[0].get<std::size_t>(), b = pair[1].get<std::size_t>();
+        if (a >= table.size() || b >= table.size()) continue;
+        Entry folded;
+        for (const auto& w : table[b]) folded.push_back(fold(w));
+        if (folded != table[a])
+            errors.push_back(At(static_cast<int>(a)) + ": not the words of " + At(static_cast<int>(b)) + " written with " + plain);
+    }
 }
 
 }  // namespace
@@ -263,7 +428,7 @@ Result Validator::Check(const Table& table) const {
             hasExtra = hasExtra || wordExtra;
             if (lang.at("table").value("uniqueWords", false)) {
                 auto [it, fresh] = wordAt.emplace(w, t);
-                if (!fresh && it->second != t && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+                if (!fresh && it->second != t && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
             }
         }
         if (hasExtra) ++extraEntries;
@@ -279,7 +444,7 @@ Result Validator::Check(const Table& table) const {
                 if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
             if (figures.value("uniqueLetterSets", false)) {
                 auto [it, fresh] = keyAt.emplace(key, t);
-                if (!fresh && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+                if (!fresh && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
             }
         }
         // The shared ranges of each value.
@@ -382,6 +547,17 @@ Result Validator::Check(const Table& table) const {
                         if (extra.count(ch)) errors.push_back(At(t) + ": \"" + w + "\" before the first letter beyond A to Z");
         }
     }
+
+    CheckConfinedLetters(table, figures, errors);
+    CheckPartly(table, lang, errors);
+    CheckBigSetsShorter(table, value, lengths, figures, errors);
+    CheckLetterRepeats(table, figures, errors);
+    CheckMostLetters(table, lengths, figures, errors);
+    CheckSplitPair(table, figures, errors);
+    CheckGroups(table, value, lengths, lang, errors);
+    CheckModeLengths(byRun, lang, errors);
+    CheckDistinctWords(table, figures, errors);
+    CheckFoldedEntries(table, figures, errors);
 
     // Statistics, not targets.
     long total = 0;

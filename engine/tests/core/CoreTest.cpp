@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/TempFolder.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -275,6 +278,12 @@ TEST_F(CoreTest, ApplicationPauseReachesEveryScript) {
 
 TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
     Write("Materials/broken.json", "{\"shader\":");
+    // Templates that are JSON but not a template (found by fuzzing the loader): each threw.
+    Write("Templates/number.json", "42");
+    Write("Templates/list.json", "[{\"name\":\"a\"}]");
+    Write("Templates/text.json", "\"gameLetter\"");
+    Write("Templates/null.json", "null");
+    Write("Templates/badname.json", "{\"name\":5,\"children\":[]}");
     Resources& r = eng->resources();
     struct Case {
         const char* what;
@@ -286,6 +295,11 @@ TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
         {"template", [&] { return r.LoadTemplate("Templates/nope") != nullptr; }, "Missing template resource \"Templates/nope\""},
         {"damaged material", [&] { return r.LoadMaterial("Materials/broken") != nullptr; }, "Damaged resource \"Materials/broken\""},
         {"path out of the assets", [&] { return r.LoadTemplate("../Templates/tile") != nullptr; }, "\"../Templates/tile\""},
+        {"template a number", [&] { return r.LoadTemplate("Templates/number") != nullptr; }, "Damaged template \"Templates/number\": not an object"},
+        {"template a list", [&] { return r.LoadTemplate("Templates/list") != nullptr; }, "Damaged template \"Templates/list\": not an object"},
+        {"template a text", [&] { return eng->Instantiate("Templates/text") != nullptr; }, "Damaged template \"Templates/text\": not an object"},
+        {"template null", [&] { return r.LoadTemplate("Templates/null") != nullptr; }, "Damaged template \"Templates/null\": not an object"},
+        {"template named by a number", [&] { return eng->Instantiate("Templates/badname") != nullptr; }, "Damaged template \"Templates/badname\": its name is not a text"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -294,6 +308,38 @@ TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.what << ": once";
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
     }
+}
+
+TEST_F(CoreTest, SceneNamesAreCheckedWithoutLoadingOrLogging) {
+    Write("Scenes/damaged.json", "{\"objects\":");
+    eng->LoadSceneNow("one");
+    struct Case {
+        const char* name;
+        bool present;
+    } cases[] = {{"one", true}, {"two", true}, {"nope", false}, {"", false}, {"../Scenes/one", false}, {"ONE", false}};
+    log.Clear();
+    for (const auto& c : cases) EXPECT_EQ(eng->resources().HasScene(c.name), c.present) << c.name;
+    EXPECT_EQ(log.Lines().size(), 0u);
+    // A file that was read and found damaged is no scene.
+    eng->resources().LoadScene("damaged");
+    EXPECT_FALSE(eng->resources().HasScene("damaged"));
+}
+
+TEST_F(CoreTest, TheCoreKnowsNothingOfTheUiUntilABuilderInstallsIt) {
+    Write("Scenes/ui.json", R"({"objects":[{"name":"C","components":[{"type":"Canvas"}]}]})");
+    eng->LoadSceneNow("ui");
+    EXPECT_TRUE(log.Contains("Unknown component type \"Canvas\""));
+
+    // Nor do its sources name the UI module.
+    const std::filesystem::path core = std::filesystem::path(__FILE__).parent_path() / "../../core";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(core)) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("engine/ui/"), std::string::npos) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 10);
 }
 
 TEST_F(CoreTest, TheCameraMapsScreenPointsToWorldPointsAndBack) {
@@ -363,6 +409,44 @@ TEST(ReparentTest, ADestroyedObjectCannotBeMovedNorTakeChildren) {
     eng.Step(SecondsToTicks(1.0 / 60));
     ASSERT_EQ(eng.sceneRoots().size(), 1u);
     EXPECT_EQ(eng.sceneRoots().front().get(), &other);
+}
+
+}  // namespace
+
+namespace {
+
+// What is alive: objects at every depth (persistent ones too), running animations and timers,
+// and routines waiting; dead objects, ended animations and routines of dead owners do not count.
+TEST_F(CoreTest, LiveCountsFollowObjectsAnimationsAndRoutines) {
+    eng->LoadSceneNow("one");
+    Frame();
+    EXPECT_EQ(eng->LiveObjectCount(), 5u);  // Camera, A, Hidden, Deep, B
+    EXPECT_EQ(eng->RunningTweenCount(), 0u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 0u);
+
+    GameObject& kept = eng->CreateObject("Kept");
+    eng->DontDestroyOnLoad(kept);
+    Probe& probe = kept.AddComponent<Probe>();
+    Tweens::Timer(kept, 0.5, "Ping");
+    Tweens::ValueTo(eng->FindRequired("B"), {{"from", 0.0f}, {"to", 1.0f}, {"time", 1.0f}});
+    eng->WaitSeconds(probe, 0.25, [] {});
+    eng->WaitSeconds(eng->FindRequired("B").RequireComponent<Probe>(), 2, [] {});
+    EXPECT_EQ(eng->LiveObjectCount(), 6u);
+    EXPECT_EQ(eng->RunningTweenCount(), 2u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 2u);
+
+    Frame(20);  // 0.33 s: the short routine has run
+    EXPECT_EQ(eng->PendingRoutineCount(), 1u);
+    Frame(12);  // the timer has ended
+    EXPECT_EQ(eng->RunningTweenCount(), 1u);
+
+    eng->LoadSceneNow("two");  // B, its animation and its routine go with the scene
+    Frame();
+    EXPECT_EQ(eng->LiveObjectCount(), 2u);  // C and Kept
+    EXPECT_EQ(eng->RunningTweenCount(), 0u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 0u);
+    eng->Destroy(&kept);
+    EXPECT_EQ(eng->LiveObjectCount(), 1u);
 }
 
 }  // namespace

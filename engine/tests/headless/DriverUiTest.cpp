@@ -5,6 +5,8 @@
 #include "HeadlessTestSupport.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/ScenarioError.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -93,6 +95,43 @@ TEST_F(DriverUiTest, TextsColoursAndSprites) {
     EXPECT_EQ(driver().SpriteOf("plain"), "");
     EXPECT_THROW(driver().SpriteOf("gameTitle2"), ScenarioError);
     EXPECT_THROW(driver().Text("buttonPlay"), ScenarioError);
+}
+
+// Copies share one name: each is found, in hierarchy order, and asked on its own.
+TEST_F(DriverUiTest, EveryObjectOfANameInOrderAndItsOwnLooks) {
+    GameObject& canvas = platform.engine().FindRequired("Canvas");
+    GameObject& hidden = platform.engine().CreateObject("tile", &canvas);
+    hidden.SetActive(false);
+    const char* letters[] = {"A", "B", "C"};
+    for (int k = 0; k < 3; ++k) {
+        GameObject& tile = platform.engine().CreateObject("tile", &canvas);
+        tile.transform().sizeDelta = {60, 60};
+        tile.transform().SetAnchoredPosition({-200.0f + 150.0f * static_cast<float>(k), 300});
+        Image& image = tile.AddComponent<Image>();
+        image.color = Color(0, 0, 1.0f - 0.25f * static_cast<float>(k), 1);
+        if (k == 1) image.SetSprite("Sprites/clues");
+        GameObject& label = platform.engine().CreateObject("label", &tile);
+        Text& text = label.AddComponent<Text>();
+        text.text = letters[k];
+        text.color = Color(1, 0, 0, 1);
+    }
+    driver().StepFrames(1);
+
+    const auto tiles = driver().FindAll("tile");
+    ASSERT_EQ(tiles.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(&driver().RequireNth("tile", k), tiles[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(driver().Text(*tiles[static_cast<std::size_t>(k)]), letters[k]);
+        EXPECT_FLOAT_EQ(driver().ColorOf(*tiles[static_cast<std::size_t>(k)]).b, 1.0f - 0.25f * static_cast<float>(k));
+        EXPECT_EQ(driver().TextColorOf(*tiles[static_cast<std::size_t>(k)]), Color(1, 0, 0, 1));
+    }
+    EXPECT_EQ(driver().SpriteOf(*tiles[1]), "Sprites/clues");
+    EXPECT_EQ(driver().SpriteOf(*tiles[0]), "");
+    EXPECT_EQ(driver().MaterialOf(*tiles[0]), "");
+    EXPECT_EQ(driver().ScreenPointOf(*tiles[2]).x, 360 + 100);
+    EXPECT_THROW(driver().RequireNth("tile", 3), ScenarioError);
+    EXPECT_TRUE(driver().FindAll("nothing").empty());
+    EXPECT_EQ(driver().Find("tile"), tiles[0]);
 }
 
 }  // namespace

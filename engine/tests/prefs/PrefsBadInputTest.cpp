@@ -59,6 +59,25 @@ void ExpectSecureAbsent(engine::SqlitePreferenceStores& stores) {
     EXPECT_THAT(stores.Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(99));
 }
 
+// After a salvage: each value is back exactly or absent, and an array is never back with holes.
+// Returns how many came back.
+int ExpectWholeOrAbsent(engine::SqlitePreferenceStores& stores) {
+    int back = 0;
+    auto check = [&](bool present, bool exact, const char* what) {
+        EXPECT_TRUE(!present || exact) << what << " came back changed";
+        back += present ? 1 : 0;
+    };
+    check(stores.Plain().HasKey("Lang"), stores.Plain().GetInt("Lang") == 3, "Lang");
+    check(stores.Plain().HasKey("AppVersion"), stores.Plain().GetString("AppVersion", "") == "1.0.0", "AppVersion");
+    const auto order = engine::PlainIntArray::Read(stores.Plain(), "OrderDay0");
+    check(!order.empty(), order == kOrder, "OrderDay0");
+    check(stores.Secure().HasKey("Clues"), stores.Secure().GetInt("Clues", 10) == 42, "Clues");
+    check(stores.Secure().HasKey("lastColor"), stores.Secure().GetString("lastColor") == "amber", "lastColor");
+    check(stores.Secure().HasKey("CurrentWords1012"),
+          stores.Secure().GetIntArray("CurrentWords1012", 1, 99) == std::vector<int>{50, 3, 0}, "CurrentWords1012");
+    return back;
+}
+
 void ExpectFresh(engine::SqlitePreferenceStores& stores) {
     EXPECT_FALSE(stores.Plain().HasKey("Lang"));
     EXPECT_EQ(stores.Plain().GetString("AppVersion", ""), "");
@@ -72,6 +91,7 @@ struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path& db)> damage;
     bool keepsBytes;  // the aside holds the damaged file's exact bytes
+    bool carries;     // readable values of the damaged file come back in the fresh one
 };
 
 // ctest lists the case by its name, not by its bytes.
@@ -92,9 +112,15 @@ TEST_P(DamagedDatabase, IsKeptAsideAndAFreshStoreStarts) {
         auto stores = OpenStores(dir.path());
         ASSERT_THAT(stores->Notices(), SizeIs(1));
         EXPECT_THAT(stores->Notices()[0], HasSubstr(db.string()));
+        EXPECT_THAT(stores->Notices()[0], ::testing::Not(HasSubstr("\n")));
         EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
         EXPECT_TRUE(stores->Persistent());
-        ExpectFresh(*stores);
+        if (GetParam().carries) {
+            EXPECT_GT(ExpectWholeOrAbsent(*stores), 0);
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("carried into a fresh save"));
+        } else {
+            ExpectFresh(*stores);
+        }
         stores->Plain().SetInt("Lang", 8);
         stores->Secure().SetInt("Clues", 5);
     }
@@ -102,6 +128,8 @@ TEST_P(DamagedDatabase, IsKeptAsideAndAFreshStoreStarts) {
     for (const auto& p : FilesStartingWith(dir.path(), "prefs.db.damaged-"))
         if (!p.string().ends_with("-wal") && !p.string().ends_with("-shm")) asides.push_back(p);
     ASSERT_THAT(asides, SizeIs(1));
+    for (const auto& p : FilesStartingWith(dir.path(), "prefs.db"))
+        if (p.string().ends_with("-wal")) EXPECT_GT(std::filesystem::file_size(p), 0u) << p;
     if (GetParam().keepsBytes) {
         EXPECT_TRUE(ReadFile(asides[0]) == damagedBytes) << "the aside differs from the damaged file";
     }
@@ -131,19 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 300; ++i) text += "this is not a database at all\n";
                        WriteFile(db, text);
                    },
-                   true},
-        DamageCase{"TruncatedToHalf", [](const auto& db) { Truncate(db, 0.5); }, true},
-        DamageCase{"TruncatedInsideHeader", [](const auto& db) { std::filesystem::resize_file(db, 60); }, true},
+                   true, false},
+        DamageCase{"TruncatedToHalf", [](const auto& db) { Truncate(db, 0.5); }, true, true},
+        DamageCase{"TruncatedInsideHeader", [](const auto& db) { std::filesystem::resize_file(db, 60); }, true, false},
         DamageCase{"PagesOverwritten",
-                   [](const auto& db) { Overwrite(db, 4096 + 8, std::string(3000, '\x5a')); }, true},
-        DamageCase{"HeaderOverwritten", [](const auto& db) { Overwrite(db, 0, std::string(16, 'X')); }, true},
+                   [](const auto& db) { Overwrite(db, 4096 + 8, std::string(3000, '\x5a')); }, true, true},
+        DamageCase{"HeaderOverwritten", [](const auto& db) { Overwrite(db, 0, std::string(16, 'X')); }, true, false},
         DamageCase{"Folder",
                    [](const auto& db) {
                        std::filesystem::remove(db);
                        std::filesystem::create_directory(db);
                        WriteFile(db / "inside", "x");
                    },
-                   false},
+                   false, false},
         DamageCase{"ForeignDatabase",
                    [](const auto& db) {
                        std::filesystem::remove(db);
@@ -151,13 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
                        raw.Exec("CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos "
                                 "VALUES(1, 'cat');");
                    },
-                   true},
+                   true, false},
         DamageCase{"NewerVersion",
                    [](const auto& db) {
                        RawDb raw(db);
                        raw.Exec("PRAGMA journal_mode=DELETE; PRAGMA user_version=99;");
                    },
-                   true}),
+                   true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void ExpectUnreadableFileKeptAside(const std::filesystem::path& dir) {
@@ -165,8 +193,9 @@ void ExpectUnreadableFileKeptAside(const std::filesystem::path& dir) {
     engine::ScopedLogSink scoped(sink);
     auto stores = OpenStores(dir);
     ASSERT_THAT(stores->Notices(), SizeIs(1));
-    EXPECT_THAT(stores->Notices()[0], HasSubstr("cannot be read"));
-    EXPECT_THAT(FilesStartingWith(dir, "prefs.db.damaged-"), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("could not be read"));
+    EXPECT_THAT(stores->Notices()[0], ::testing::Not(HasSubstr("damaged")));
+    EXPECT_THAT(FilesStartingWith(dir, "prefs.db.unreadable-"), SizeIs(1));
     EXPECT_TRUE(stores->Persistent());
     ExpectFresh(*stores);
 }
@@ -175,22 +204,7 @@ TEST(DamagedDatabaseFile, UnreadableFileIsKeptAside) {
     TempDir dir;
     Populate(dir.path());
     std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::none);
-    if (::geteuid() != 0) {
-        ExpectUnreadableFileKeptAside(dir.path());
-        return;
-    }
-    // Root reads any file, so the store runs in a child as an ordinary user; its failures print there.
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
-    EXPECT_EXIT(
-        {
-            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
-            ExpectUnreadableFileKeptAside(dir.path());
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    AsPlayer({dir.path()}, [&] { ExpectUnreadableFileKeptAside(dir.path()); });
 }
 
 // The damaged file's journal goes aside with it, so nothing of it is replayed into the fresh store.
@@ -315,9 +329,12 @@ TEST_P(DamagedKeyFile, RestoringTheKeyInPlaceRecovers) {
     WriteFile(keyPath, originalKey);
     std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     auto stores = OpenStores(dir.path());
-    EXPECT_THAT(stores->Notices(), SizeIs(1));  // the key differs from the last one used
+    // The key differs from the last one used, but what either key saved reads back.
+    EXPECT_THAT(stores->Notices(), IsEmpty());
+    EXPECT_TRUE(sink.Contains("either key"));
     ExpectKept(*stores);
     ExpectSecureKept(*stores);
+    EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -472,5 +489,562 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"OneByteShort", [](std::string c, const std::string&) { return c.substr(0, c.size() - 1); }},
         ValueCase{"Empty", [](std::string, const std::string&) { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a key file that comes back: every notice's advice, followed ----
+
+// The one file kept under `prefix`, its journal files aside.
+std::filesystem::path OnlyFile(const std::filesystem::path& dir, const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& p : FilesStartingWith(dir, prefix))
+        if (!p.string().ends_with("-wal") && !p.string().ends_with("-shm")) found.push_back(p);
+    EXPECT_THAT(found, SizeIs(1)) << prefix;
+    return found.empty() ? dir / "missing" : found[0];
+}
+
+// What the run without its key saves: one value both keys hold, two that only the new key holds.
+void SaveWithoutTheKey(engine::SqlitePreferenceStores& stores) {
+    stores.Secure().SetInt("Clues", 7);
+    stores.Secure().SetInt("GameRated", 1);
+    stores.Secure().SetIntArray("CurrentWords1013", {50, 50});
+}
+
+struct KeyReturnCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& key)> loseKey;
+};
+
+void PrintTo(const KeyReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyReturn : public ::testing::TestWithParam<KeyReturnCase> {};
+
+TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
+    TempDir dir;
+    Populate(dir.path());
+    const auto keyPath = dir / "prefs.key";
+    const std::string originalKey = ReadFile(keyPath);
+    GetParam().loseKey(keyPath);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("3 encrypted values"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("read as absent"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("back as " + keyPath.string() + " recovers"));
+        ExpectKept(*stores);
+        ExpectSecureAbsent(*stores);
+        SaveWithoutTheKey(*stores);
+    }
+    // The advice: the original key file back under its name.
+    std::filesystem::remove_all(keyPath);
+    WriteFile(keyPath, originalKey);
+    std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    sink.Clear();
+    {
+        auto stores = OpenStores(dir.path());
+        EXPECT_THAT(stores->Notices(), IsEmpty());
+        EXPECT_TRUE(sink.Contains("either key")) << "the key change goes unsaid";
+        ExpectKept(*stores);
+        // Where both keys saved a value, the original key's is the progress the player wants back.
+        ExpectSecureKept(*stores);
+        EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
+        EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1013", 1, 99), ElementsAre(50, 50));
+        // A value written or deleted now is so under both keys.
+        stores->Secure().DeleteKey("GameRated");
+        stores->Secure().SetIntArray("CurrentWords1013", {50, 50, 3});
+    }
+    sink.Clear();
+    auto stores = OpenStores(dir.path());
+    EXPECT_THAT(stores->Notices(), IsEmpty());
+    EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
+    EXPECT_FALSE(stores->Secure().HasKey("GameRated"));
+    EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1013", 1, 99), ElementsAre(50, 50, 3));
+    ExpectSecureKept(*stores);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KeyReturn,
+    ::testing::Values(KeyReturnCase{"Removed", [](const auto& key) { std::filesystem::remove(key); }},
+                      KeyReturnCase{"Damaged",
+                                    [](const auto& key) {
+                                        std::string bytes = ReadFile(key);
+                                        bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
+                                        WriteFile(key, bytes);
+                                    }},
+                      KeyReturnCase{"ReplacedByAnotherKey",
+                                    [](const auto& key) {
+                                        std::string error;
+                                        ASSERT_TRUE(engine::PrefsKeyFile::Write(
+                                            key, engine::PrefsCipher::RandomSecret(), error));
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without the copy of the other key, the notice says what cannot be read.
+TEST(KeyReturnWithoutTheOtherKey, SaysWhichValuesCannotBeRead) {
+    TempDir dir;
+    Populate(dir.path());
+    const auto keyPath = dir / "prefs.key";
+    const std::string originalKey = ReadFile(keyPath);
+    std::filesystem::remove(keyPath);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    SaveWithoutTheKey(*OpenStores(dir.path()));
+    WriteFile(keyPath, originalKey);
+    for (const auto& other : FilesStartingWith(dir.path(), "prefs.key.other-")) std::filesystem::remove(other);
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("not the one that saved 3 encrypted values"));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("read as absent"));
+    ExpectSecureKept(*stores);
+    EXPECT_FALSE(stores->Secure().HasKey("GameRated"));
+}
+
+// ---- files the player's account cannot read ----
+
+struct UnreadableCase {
+    const char* name;
+    const char* file;         // made unreadable
+    const char* owner;        // the file it belongs to, whose old name the notice gives back
+    const char* asidePrefix;  // where it is kept
+    std::vector<std::string> words;
+    std::function<void(engine::SqlitePreferenceStores&)> afterSetAside;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
+
+// Leaves committed writes in the journal, as a killed run does.
+void LeaveInJournal(const std::filesystem::path& dir) {
+    RawDb raw(dir / "prefs.db");
+    raw.Exec("PRAGMA journal_mode=WAL");
+    sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    raw.Exec("INSERT INTO plain VALUES('late', 1)");
+}
+
+TEST_P(UnreadableFile, IsKeptWholeUnderANewNameAndComesBackWhenMended) {
+    const UnreadableCase& c = GetParam();
+    TempDir dir;
+    Populate(dir.path());
+    LeaveInJournal(dir.path());
+    const auto file = dir / c.file;
+    const std::string bytes = ReadFile(file);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    AsPlayer({dir.path()}, [&] {
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        const std::string& notice = stores->Notices()[0];
+        EXPECT_THAT(notice, HasSubstr(" could not be read ("));
+        EXPECT_THAT(notice, HasSubstr("Permission denied)"));
+        EXPECT_THAT(notice, HasSubstr("kept whole as " + (dir / c.asidePrefix).string()));
+        for (const auto& word : c.words) EXPECT_THAT(notice, HasSubstr(word));
+        EXPECT_THAT(notice, ::testing::Not(HasSubstr("damaged")));
+        EXPECT_TRUE(stores->Persistent());
+        c.afterSetAside(*stores);
+    });
+    // The advice: permissions mended, the old names given back.
+    const auto aside = OnlyFile(dir.path(), c.asidePrefix);
+    for (const auto& kept : FilesStartingWith(dir.path(), c.asidePrefix)) {
+        std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::string suffix;
+        for (const char* journal : {"-wal", "-shm"})
+            if (kept.string().ends_with(journal)) suffix = journal;
+        const auto oldName = dir / (std::string(c.owner) + suffix);
+        if (oldName == file) EXPECT_TRUE(ReadFile(kept) == bytes) << "the file was not kept whole";
+        std::filesystem::rename(kept, oldName);
+    }
+    AsPlayer({dir.path()}, [&] {
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        auto stores = OpenStores(dir.path());
+        EXPECT_THAT(stores->Notices(), IsEmpty());
+        ExpectKept(*stores);
+        ExpectSecureKept(*stores);
+        EXPECT_EQ(stores->Plain().GetInt("late"), 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFile,
+    ::testing::Values(UnreadableCase{"Save", "prefs.db", "prefs.db", "prefs.db.unreadable-",
+                                     {"the saved file", "give it its old name prefs.db."},
+                                     [](auto& stores) {
+                                         ExpectFresh(stores);
+                                         stores.Plain().SetInt("Lang", 8);
+                                     }},
+                      UnreadableCase{"Journal", "prefs.db-wal", "prefs.db", "prefs.db.unreadable-",
+                                     {"its journal", "give them their old names prefs.db and prefs.db-wal."},
+                                     [](auto& stores) { ExpectFresh(stores); }},
+                      // A key file left by a run under another account; what this run seals stays readable.
+                      UnreadableCase{"KeyFile", "prefs.key", "prefs.key", "prefs.key.unreadable-",
+                                     {"the key file", "give it its old name prefs.key."},
+                                     [](auto& stores) {
+                                         ExpectKept(stores);
+                                         ExpectSecureAbsent(stores);
+                                         stores.Secure().SetInt("GameRated", 1);
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a named key file that the game did not write ----
+
+struct NamedKeyCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& key)> make;
+    const char* words;  // of the notice; none: the file becomes the key
+};
+
+void PrintTo(const NamedKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class NamedKeyFile : public ::testing::TestWithParam<NamedKeyCase> {};
+
+// What a file or folder is, to see that nothing changed it.
+std::string Snapshot(const std::filesystem::path& path) {
+    if (std::filesystem::is_directory(path)) return "folder " + std::to_string(Mode(path));
+    return std::to_string(Mode(path)) + ":" + ReadFile(path);
+}
+
+TEST_P(NamedKeyFile, IsLeftUntouchedUnlessItIsEmpty) {
+    TempDir dir;
+    TempDir keys;
+    const auto keyPath = keys / "mine";
+    GetParam().make(keyPath);
+    std::filesystem::permissions(keys.path(), std::filesystem::perms::owner_all);
+    const std::string before = ::geteuid() == 0 ? "" : Snapshot(keyPath);
+    const bool becomesKey = GetParam().words == nullptr;
+    for (int run = 0; run < 2; ++run) {
+        AsPlayer({dir.path(), keys.path()}, [&] {
+            engine::MemoryLogSink sink;
+            engine::ScopedLogSink scoped(sink);
+            auto stores = OpenStores(dir.path(), keyPath);
+            if (becomesKey) {
+                EXPECT_THAT(stores->Notices(), IsEmpty());
+                EXPECT_TRUE(stores->SecurePersistent());
+                EXPECT_EQ(stores->Secure().GetInt("Clues", 10), run == 0 ? 10 : 7);
+            } else {
+                ASSERT_THAT(stores->Notices(), SizeIs(1));
+                EXPECT_THAT(stores->Notices()[0], HasSubstr(keyPath.string() + GetParam().words));
+                EXPECT_THAT(stores->Notices()[0], HasSubstr("it is left untouched"));
+                EXPECT_THAT(stores->Notices()[0], HasSubstr("lasts only until the game closes"));
+                EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
+                EXPECT_FALSE(stores->SecurePersistent());
+                EXPECT_EQ(stores->Secure().GetInt("Clues", 10), 10);
+            }
+            EXPECT_EQ(stores->Plain().GetInt("Lang"), run == 0 ? 0 : 2);
+            stores->Plain().SetInt("Lang", 2);
+            stores->Secure().SetInt("Clues", 7);
+        });
+    }
+    // Nothing was set aside or written beside it.
+    EXPECT_THAT(FilesStartingWith(keys.path(), "mine."), IsEmpty());
+    if (becomesKey) {
+        EXPECT_EQ(engine::PrefsKeyFile::Read(keyPath).state, engine::PrefsKeyFile::State::Loaded);
+    } else {
+        if (::geteuid() != 0) EXPECT_EQ(Snapshot(keyPath), before);
+        std::error_code ec;
+        std::filesystem::permissions(keyPath, std::filesystem::perms::owner_all, ec);
+        if (!std::filesystem::is_directory(keyPath))
+            EXPECT_NE(engine::PrefsKeyFile::Read(keyPath).state, engine::PrefsKeyFile::State::Loaded);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NamedKeyFile,
+    ::testing::Values(
+        NamedKeyCase{"TextFile", [](const auto& key) { WriteFile(key, "my shopping list\n"); },
+                     " is not a key file of this game"},
+        NamedKeyCase{"ShorterThanTheHeader", [](const auto& key) { WriteFile(key, "VCP"); },
+                     " is not a key file of this game"},
+        NamedKeyCase{"Folder",
+                     [](const auto& key) {
+                         std::filesystem::create_directory(key);
+                         WriteFile(key / "inside", "x");
+                     },
+                     " is not a key file of this game"},
+        NamedKeyCase{"Unreadable",
+                     [](const auto& key) {
+                         WriteFile(key, "private notes\n");
+                         std::filesystem::permissions(key, std::filesystem::perms::none);
+                     },
+                     " could not be read (Permission denied)"},
+        NamedKeyCase{"Empty", [](const auto& key) { WriteFile(key, ""); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an empty save ----
+
+struct EmptySaveCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& dir)> make;
+    const char* sign;  // the notice's words; none: a fresh store, quietly
+    bool keepsJournal;
+};
+
+void PrintTo(const EmptySaveCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptySave : public ::testing::TestWithParam<EmptySaveCase> {};
+
+TEST_P(EmptySave, IsKeptAsideWhereProgressWasSavedBefore) {
+    TempDir dir;
+    GetParam().make(dir.path());
+    const std::string journal = std::filesystem::exists(dir / "prefs.db-wal") ? ReadFile(dir / "prefs.db-wal") : "";
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        if (GetParam().sign == nullptr) {
+            EXPECT_THAT(stores->Notices(), IsEmpty());
+            EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db."), IsEmpty());
+        } else {
+            ASSERT_THAT(stores->Notices(), SizeIs(1));
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("is empty although progress was saved before"));
+            EXPECT_THAT(stores->Notices()[0], HasSubstr(GetParam().sign));
+            const auto aside = OnlyFile(dir.path(), "prefs.db.empty-");
+            if (GetParam().keepsJournal) {
+                EXPECT_TRUE(ReadFile(aside.string() + "-wal") == journal) << "the journal was not kept";
+            }
+        }
+        EXPECT_TRUE(stores->Persistent());
+        EXPECT_FALSE(stores->Plain().HasKey("Lang"));
+        stores->Plain().SetInt("Lang", 4);
+    }
+    auto again = OpenStores(dir.path());
+    EXPECT_THAT(again->Notices(), IsEmpty());
+    EXPECT_EQ(again->Plain().GetInt("Lang"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, EmptySave,
+    ::testing::Values(EmptySaveCase{"NeverSaved", [](const auto& dir) { WriteFile(dir / "prefs.db", ""); }, nullptr,
+                                    false},
+                      EmptySaveCase{"KeyFileBeside",
+                                    [](const auto& dir) {
+                                        Populate(dir);
+                                        std::filesystem::resize_file(dir / "prefs.db", 0);
+                                    },
+                                    "the key file", false},
+                      EmptySaveCase{"JournalBeside",
+                                    [](const auto& dir) {
+                                        {
+                                            // A killed run's last writes, still in the journal.
+                                            RawDb raw(dir / "prefs.db", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                                            raw.Exec("PRAGMA journal_mode=WAL");
+                                            sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                                            raw.Exec("CREATE TABLE plain(key TEXT PRIMARY KEY, value)");
+                                            raw.Exec("INSERT INTO plain VALUES('Lang', 3)");
+                                        }
+                                        std::filesystem::resize_file(dir / "prefs.db", 0);
+                                        std::filesystem::remove(dir / "prefs.db-shm");
+                                    },
+                                    "its journal", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what a damaged save still holds ----
+
+std::vector<int> LongOrder(int seed) {
+    std::vector<int> order;
+    for (int i = 0; i < 317; ++i) order.push_back((seed * 37 + i * 11) % 2219);
+    return order;
+}
+
+// Two full level orders beside the usual values, so that one bad page hits one array only.
+void PopulateWithOrders(const std::filesystem::path& dir) {
+    Populate(dir);
+    auto stores = OpenStores(dir);
+    engine::PlainIntArray::Write(*stores, "OrderDay1", LongOrder(1));
+    engine::PlainIntArray::Write(*stores, "OrderDay2", LongOrder(2));
+}
+
+// Overwrites the leaf page that holds `text` (not an inner page that only names it).
+void DamageLeafHolding(const std::filesystem::path& db, const std::string& text) {
+    std::string content = ReadFile(db);
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + 1)) {
+        const std::size_t page = at / kPage * kPage;
+        if (page == 0 || content[page] != 0x0a) continue;
+        content.replace(page + 8, kPage - 8, std::string(kPage - 8, '\x5a'));
+        WriteFile(db, content);
+        return;
+    }
+    ADD_FAILURE() << "no leaf page holds " << text;
+}
+
+void SetHeader(const std::filesystem::path& db, const std::string& pragma) {
+    RawDb raw(db);
+    raw.Exec("PRAGMA journal_mode=DELETE; " + pragma);
+}
+
+struct SalvageCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& db)> damage;
+    bool carries;
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedSaveSalvage : public ::testing::TestWithParam<SalvageCase> {};
+
+TEST_P(DamagedSaveSalvage, CarriesWhatCanBeReadAndArraysOnlyWhole) {
+    TempDir dir;
+    PopulateWithOrders(dir.path());
+    GetParam().damage(dir / "prefs.db");
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    {
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        const std::string& notice = stores->Notices()[0];
+        EXPECT_THAT(notice, ::testing::Not(HasSubstr("\n")));
+        OnlyFile(dir.path(), "prefs.db.damaged-");
+        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u) << "the fresh save is not private";
+        if (!GetParam().carries) {
+            EXPECT_THAT(notice, HasSubstr("starts with fresh settings and progress"));
+            ExpectFresh(*stores);
+            EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay1"), IsEmpty());
+            return;
+        }
+        EXPECT_THAT(notice, ::testing::ContainsRegex("is damaged \\([0-9]+ damaged pages?\\)"));
+        EXPECT_THAT(notice, HasSubstr("what could still be read was carried into a fresh save"));
+        // The array on the bad page is gone whole; the other one is back whole.
+        EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay1"), IsEmpty());
+        EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay2"),
+                    ::testing::ElementsAreArray(LongOrder(2)));
+        ExpectKept(*stores);
+        ExpectSecureKept(*stores);
+    }
+    // What was carried is saved in the fresh file.
+    auto again = OpenStores(dir.path());
+    EXPECT_THAT(again->Notices(), IsEmpty());
+    if (GetParam().carries) {
+        ExpectKept(*again);
+        ExpectSecureKept(*again);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedSaveSalvage,
+    ::testing::Values(
+        SalvageCase{"BadPageInsideAnArray",
+                    [](const auto& db) { DamageLeafHolding(db, "SavedArray:Int:OrderDay1200"); }, true},
+        SalvageCase{"OtherApplication",
+                    [](const auto& db) {
+                        SetHeader(db, "PRAGMA application_id=1;");
+                        DamageLeafHolding(db, "SavedArray:Int:OrderDay1200");
+                    },
+                    false},
+        SalvageCase{"NewerVersion",
+                    [](const auto& db) {
+                        SetHeader(db, "PRAGMA user_version=2;");
+                        DamageLeafHolding(db, "SavedArray:Int:OrderDay1200");
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- notices that say what happened ----
+
+// A damaged file the player cannot move or write: the notice names the damage.
+struct StuckCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& data)> make;
+    std::vector<std::string> words;
+    bool folderUnchanged;
+    const char* keyFile = "";  // below the data folder; empty: the default one
+};
+
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+
+class StuckSave : public ::testing::TestWithParam<StuckCase> {};
+
+std::vector<std::string> Listing(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(StuckSave, NoticeNamesTheDamageInOneTrueLine) {
+    TempDir dir;
+    const auto data = dir / "data";
+    std::filesystem::create_directory(data);
+    GetParam().make(data);
+    const auto before = Listing(data);
+    AsPlayer({dir.path()}, [&] {
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        auto stores = OpenStores(data, *GetParam().keyFile ? data / GetParam().keyFile : std::filesystem::path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        const std::string& notice = stores->Notices()[0];
+        for (const auto& word : GetParam().words) EXPECT_THAT(notice, HasSubstr(word));
+        for (const char* wrong : {"readonly database", "disk I/O error", "\n", "was replaced"})
+            EXPECT_THAT(notice, ::testing::Not(HasSubstr(wrong)));
+        EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
+        EXPECT_EQ(sink.Count(engine::LogLevel::Error), 1u);
+    });
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all);
+    if (GetParam().folderUnchanged) EXPECT_EQ(Listing(data), before);
+}
+
+void DamagedSave(const std::filesystem::path& data) {
+    PopulateWithOrders(data);
+    DamageLeafHolding(data / "prefs.db", "SavedArray:Int:OrderDay1200");
+}
+
+void ReadOnly(const std::filesystem::path& path) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StuckSave,
+    ::testing::Values(
+        StuckCase{"DamagedSaveInReadOnlyFolder",
+                  [](const auto& data) {
+                      DamagedSave(data);
+                      ReadOnly(data);
+                  },
+                  {"is damaged (", "damaged page", "could not be moved aside", "it is left as it is",
+                   "what could still be read is used for this run"},
+                  true},
+        StuckCase{"ReadOnlyDamagedSave",
+                  [](const auto& data) {
+                      DamagedSave(data);
+                      std::filesystem::permissions(data / "prefs.db", std::filesystem::perms::owner_read);
+                  },
+                  {"is damaged (", "damaged page", "kept whole as", "carried into a fresh save"},
+                  false},
+        StuckCase{"NoSaveInReadOnlyFolder", [](const auto& data) { ReadOnly(data); },
+                  {"cannot be created (Permission denied)", "last only until the game closes"}, true},
+        StuckCase{"KeyFileThatCannotBeMovedAside",
+                  [](const auto& data) {
+                      Populate(data);
+                      // The key beside the save, in a folder of its own that the player cannot change.
+                      std::filesystem::create_directory(data / "keys");
+                      std::filesystem::rename(data / "prefs.key", data / "keys" / "prefs.key");
+                      std::filesystem::resize_file(data / "keys" / "prefs.key", 20);
+                      ReadOnly(data / "keys");
+                  },
+                  {"is damaged (wrong size) and could not be moved aside (Permission denied)",
+                   "it is left as it is", "lasts only until the game closes"},
+                  false, "keys/prefs.key"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- new files are private ----
+
+TEST(SaveFileMode, NewSaveIsTheOwnersOnlyAndAnOldOneKeepsItsMode) {
+    TempDir dir;
+    {
+        auto stores = OpenStores(dir.path());
+        stores->Plain().SetInt("Lang", 1);
+        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u);
+        EXPECT_EQ(Mode(dir / "prefs.db-wal"), 0600u);
+    }
+    std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_read);
+    auto stores = OpenStores(dir.path());
+    stores->Plain().SetInt("Lang", 2);
+    EXPECT_EQ(Mode(dir / "prefs.db"), 0640u);
+}
 
 }  // namespace

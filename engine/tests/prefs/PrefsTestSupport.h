@@ -4,9 +4,13 @@
 #include "engine/headless/TempFolder.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +47,35 @@ inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesyste
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
     return found;
+}
+
+// Permission bits of a file (without the file type).
+inline unsigned Mode(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `step` as an ordinary user, whom file permissions bind: directly when the tests are not
+// root, else in a child as nobody, after handing it the folders (its failures print there).
+inline void AsPlayer(const std::vector<std::filesystem::path>& folders, const std::function<void()>& step) {
+    if (::geteuid() != 0) {
+        step();
+        return;
+    }
+    for (const auto& folder : folders) {
+        ASSERT_EQ(::lchown(folder.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    EXPECT_EXIT(
+        {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            step();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A raw connection for looking at what the store left on disk (the store must be closed).

@@ -38,6 +38,8 @@ TEST(CommandLineTest, ParsesGoodOptions) {
     EXPECT_FALSE(r.options.help);
 
     EXPECT_TRUE(CommandLine::Parse({"-h"}).options.help);
+    EXPECT_TRUE(CommandLine::Parse({"--offscreen", "--frames", "2", "--frames", "5"}).ok());
+    EXPECT_EQ(CommandLine::Parse({"--frames", "2", "--frames", "5"}).options.frames, 5);
     EXPECT_TRUE(CommandLine::Parse({"--version"}).options.version);
     const auto none = CommandLine::Parse(std::vector<std::string>{});
     EXPECT_TRUE(none.ok());
@@ -69,6 +71,73 @@ TEST(CommandLineTest, RejectsBadOptionsWithAReason) {
         EXPECT_FALSE(r.ok()) << c.args.front();
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
     }
+}
+
+// Developer mode is off unless asked for; --stop-in-scene names a scene.
+TEST(CommandLineTest, DeveloperModeAndStopInScene) {
+    const auto plain = CommandLine::Parse(std::vector<std::string>{"--offscreen"});
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain.options.developer);
+    EXPECT_FALSE(plain.options.stopInScene);
+    const auto r = CommandLine::Parse({"--developer", "--stop-in-scene", "menu"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.developer);
+    EXPECT_EQ(r.options.stopInScene, "menu");
+    EXPECT_NE(CommandLine::Parse({"--stop-in-scene="}).error.find("needs a scene name"), std::string::npos);
+    EXPECT_NE(CommandLine::Parse({"--stop-in-scene"}).error.find("needs a value"), std::string::npos);
+    EXPECT_NE(CommandLine::Parse({"--developer=1"}).error.find("takes no value"), std::string::npos);
+    const std::string help = CommandLine("velmora-cup").Help();
+    EXPECT_NE(help.find("--developer"), std::string::npos);
+    EXPECT_NE(help.find("--stop-in-scene NAME"), std::string::npos);
+}
+
+// A game's own options sit beside the engine's: read the same way, listed in the help in
+// the order added, in the same columns, and named in their errors.
+TEST(CommandLineTest, AGameAddsItsOwnOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // "" when good
+        std::string scene;
+        bool cheat;
+    };
+    const Case cases[] = {
+        {{"--scene", "menu", "--offscreen"}, "", "menu", false},
+        {{"--scene=game", "--cheat"}, "", "game", true},
+        {{"--scene", "a", "--scene", "b"}, "", "b", false},
+        {{"--scene"}, "option --scene needs a value", "", false},
+        {{"--scene="}, "option --scene needs a scene name", "", false},
+        {{"--scene", "no/such"}, "option --scene needs a scene name, not \"no/such\"", "", false},
+        {{"--cheat=true"}, "option --cheat takes no value", "", false},
+        {{"--offscreen=1"}, "option --offscreen takes no value", "", false},
+        {{"--scenery"}, "unknown option --scenery", "", false},
+    };
+    for (const Case& c : cases) {
+        CommandLine line("velmora-cup");
+        std::string scene;
+        bool cheat = false;
+        line.AddValue("--scene", "NAME", "open NAME first", [&scene](const std::string& v) -> std::string {
+            if (v.empty()) return "needs a scene name";
+            if (v.find('/') != std::string::npos) return "needs a scene name, not \"" + v + "\"";
+            scene = v;
+            return "";
+        });
+        line.AddFlag("--cheat", "a developer flag", cheat);
+        const auto r = line.Read(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args.front();
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(scene, c.scene);
+        EXPECT_EQ(cheat, c.cheat);
+    }
+
+    CommandLine line("velmora-cup");
+    bool flag = false;
+    line.AddFlag("--cheat", "a developer flag", flag);
+    line.AddValue("--scene", "NAME", "open NAME first", [](const std::string&) { return std::string(); });
+    const std::string help = line.Help();
+    EXPECT_EQ(help.rfind(CommandLine::Usage("velmora-cup"), 0), 0u) << help;
+    EXPECT_EQ(help.substr(CommandLine::Usage("velmora-cup").size()),
+              "      --cheat        a developer flag\n"
+              "      --scene NAME   open NAME first\n");
 }
 
 struct Outcome {
@@ -151,7 +220,7 @@ TEST(GameBinaryTest, HelpAndVersion) {
     const Outcome help = RunGame({"--help"});
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_NE(help.out.find("Usage: velmora-cup"), std::string::npos);
-    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version"})
+    for (const char* option : {"--data-dir", "--offscreen", "--frames", "--screenshot", "--font", "--version", "--scene"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const Outcome version = RunGame({"--version"});
@@ -161,13 +230,43 @@ TEST(GameBinaryTest, HelpAndVersion) {
 }
 
 TEST(GameBinaryTest, BadOptionGetsOneLineAndTheUsageWithStatusTwo) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--frames", "many"}, {"extra"}, {"--scene"}, {"--scene="},
+          {"--offscreen", "--scene", "nowhere"}}) {
         const Outcome r = RunGame(args);
         EXPECT_EQ(r.status, 2) << args.front() << ": " << r.err;
         EXPECT_EQ(r.err.rfind("velmora-cup: ", 0), 0u) << r.err;
         // One line says what is wrong; the usage follows it.
         EXPECT_EQ(r.err.find("\nUsage: velmora-cup"), r.err.find('\n')) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// --scene opens a scene of the assets at once, in place of the start-up scene, with the
+// scene-change overlay already clear on its first frame.
+TEST(GameBinaryTest, TheSceneOptionOpensThatSceneFirst) {
+    sdltest::TempDir dir("velmora-cli");
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(VELMORA_GAME_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Scenes" / "fixture.json") << R"({"objects":[
+        {"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},
+         "components":[{"type":"Camera","orthographicSize":5}]},
+        {"name":"Canvas","components":[{"type":"Canvas","sortingOrder":110,"referenceResolution":[720,1280]}],
+         "children":[{"name":"Panel","transform":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]},
+                      "components":[{"type":"Image","color":"808080"}]}]}]})";
+    const std::map<std::string, std::optional<std::string>> env = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"VELMORA_ASSETS_DIR", assets.string()}};
+    for (const char* frames : {"1", "3"}) {
+        const std::string png = (dir.path() / (std::string("scene") + frames + ".png")).string();
+        const Outcome r = RunGame({"--offscreen", "--scene", "fixture", "--frames", frames, "--screenshot", png}, env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+        SDL_Surface* image = IMG_Load(png.c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        for (const auto& [x, y] : {std::pair{360, 640}, {10, 10}, {710, 1270}})
+            EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(image, x, y), {128, 128, 128, 255}))
+                << frames << " frames at " << x << "," << y << ": " << sdltest::ToString(sdltest::PixelAt(image, x, y));
+        SDL_FreeSurface(image);
     }
 }
 
@@ -235,6 +334,35 @@ TEST(GameBinaryTest, SavesGoToTheChosenFolderAndTheirProblemsAreToldOnce) {
     for (const auto& entry : fs::directory_iterator(byOption))
         keptAside |= entry.path().filename().string().rfind("prefs.db.damaged-", 0) == 0;
     EXPECT_TRUE(keptAside);
+}
+
+// The first scene initialises the app-events client and activates the app; each call is a line
+// of app-events.jsonl beside the saves, readable by the user only. A folder that cannot hold
+// it is told once and the game runs on.
+TEST(GameBinaryTest, AppEventsAreKeptBesideTheSaves) {
+    sdltest::TempDir dir("velmora-cli");
+    const std::map<std::string, std::optional<std::string>> headless = {{"DISPLAY", std::nullopt},
+                                                                        {"WAYLAND_DISPLAY", std::nullopt}};
+    const fs::path saves = dir.path() / "saves";
+    Outcome r = RunGame({"--offscreen", "--frames", "2", "--data-dir", saves.string()}, headless);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "FB Init"), 1) << r.err;
+    const fs::path file = saves / "app-events.jsonl";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(file);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("\"call\":\"");
+        ASSERT_NE(at, std::string::npos) << line;
+        calls.push_back(line.substr(at + 8, line.find('"', at + 8) - at - 8));
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"init", "activate"}));
+
+    std::ofstream(dir.path() / "a-file") << "not a folder";
+    r = RunGame({"--offscreen", "--frames", "2", "--data-dir", (dir.path() / "a-file").string()}, headless);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "App events: "), 1) << r.err;
 }
 
 TEST(GameBinaryTest, ProblemsBeforeTheFirstFrameAreReportedNotCrashed) {

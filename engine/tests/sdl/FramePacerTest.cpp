@@ -1,6 +1,8 @@
 // The frame loop's rhythm: vsync sets it when the display runs at the target rate; the pacer
 // holds it otherwise, and also when a driver ignores vsync.
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "engine/sdl/FramePacer.h"
@@ -27,12 +29,20 @@ TEST(FramePacerTest, VsyncHoldsTheRateOnlyWhenTheDisplayRunsAtTheTarget) {
 // (a driver may claim vsync and not wait), so the loop never spins.
 TEST(FramePacerTest, AFrameRightAfterTheLastWaitsOutThePeriod) {
     for (bool vsync : {false, true}) {
+        const auto before = std::chrono::steady_clock::now();
         FramePacer pacer;
         pacer.WaitForNextFrame(60, vsync);
         const Ticks delta = pacer.WaitForNextFrame(60, vsync);
-        // Measured from the pacer's own last frame: a busy machine may pause the test between
-        // the calls, and under vsync a frame already 3/4 of a period late does not wait.
-        EXPECT_GE(delta, SecondsToTicks(vsync ? 0.75 / 60 : 0.015)) << vsync;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        if (vsync) {
+            // Measured from the pacer's own last frame: under vsync a frame already 3/4 of a
+            // period late does not wait.
+            EXPECT_GE(delta, SecondsToTicks(0.75 / 60));
+        } else {
+            // The pacer keeps its rhythm, so a first frame that overslept on a busy machine
+            // shortens the second: two frames still take two whole periods.
+            EXPECT_GE(elapsed, 2.0 / 60 - 0.001);
+        }
         EXPECT_LE(delta, SecondsToTicks(FramePacer::kMaxDeltaSeconds)) << vsync;
     }
 }

@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "engine/core/Utf8.h"
 #include "engine/sdl/FontLocator.h"
 
 namespace engine {
@@ -18,30 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path SourceRoot() { return fs::path(VELMORA_TEST_ASSETS).parent_path().parent_path().parent_path(); }
-
-// Code points of a UTF-8 text; a broken sequence reads as U+FFFD.
-std::vector<char32_t> Decode(const std::string& s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
-}
 
 class GlyphCoverageTest : public ::testing::Test {
 protected:
@@ -94,6 +71,14 @@ TEST_F(GlyphCoverageTest, EveryCharacterOfTheGameTextsHasAGlyph) {
             if (entry.is_regular_file() && entry.path().filename().string().rfind("Localization", 0) == 0)
                 files.push_back(entry.path());
     if (files.empty()) GTEST_SKIP() << "no level tables or interface texts yet";
+    // The interface texts: one file for each of the ten languages.
+    if (fs::is_directory(root / "data/texts", ec)) {
+        std::set<std::string> texts;
+        for (const fs::path& file : files)
+            if (file.parent_path() == root / "data/texts") texts.insert(file.filename().string());
+        EXPECT_EQ(texts, (std::set<std::string>{"de.json", "en.json", "es.json", "fr.json", "it.json", "sv.json",
+                                                "pt.json", "ru.json", "nl.json", "no.json"}));
+    }
 
     std::map<char32_t, std::string> missing;  // character -> first file that uses it
     std::size_t checked = 0;
@@ -102,7 +87,7 @@ TEST_F(GlyphCoverageTest, EveryCharacterOfTheGameTextsHasAGlyph) {
         std::stringstream content;
         content << in.rdbuf();
         std::set<char32_t> seen;
-        for (char32_t c : Decode(content.str())) {
+        for (char32_t c : Utf8::CodePoints(content.str())) {
             if (c < 0x20 || !seen.insert(c).second) continue;  // tabs and line ends
             ++checked;
             if (c == 0xFFFD)

@@ -110,6 +110,20 @@ TEST_F(InputTest, MouseIsOneFingerInScreenPixelsFromTheLowerLeft) {
     EXPECT_TRUE(Frame().empty());
 }
 
+TEST_F(InputTest, WithoutTouchSimulationTheMouseIsNoFinger) {
+    game_->engine->input().simulateTouchWithMouse = false;
+    events().Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    events().Handle(Mouse(SDL_MOUSEMOTION, 150, 260));
+    events().Handle(Mouse(SDL_MOUSEBUTTONUP, 150, 260));
+    EXPECT_TRUE(Frame().empty());
+    events().Handle(Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
+    EXPECT_EQ(Frame().size(), 1u);
+
+    game_->engine->input().simulateTouchWithMouse = true;
+    events().Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    EXPECT_EQ(Frame().size(), 2u);
+}
+
 TEST_F(InputTest, TouchFingersGetSmallIdsOfTheirOwn) {
     events().Handle(Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
     events().Handle(Finger(SDL_FINGERDOWN, 9002, 0.25f, 0.75f));

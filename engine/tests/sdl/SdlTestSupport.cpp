@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "engine/ui/UiModule.h"
+
 namespace engine::sdltest {
 
 
@@ -26,6 +28,7 @@ OffscreenGame::OffscreenGame(const std::filesystem::path& assets, AppOptions opt
     settings.screenHeight = app->window().viewport().h;
     settings.strict = true;
     engine = std::make_unique<Engine>(assets.string(), settings);
+    InstallUiModule(*engine);
     app->Attach(*engine);
 }
 

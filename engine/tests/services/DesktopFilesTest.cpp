@@ -75,6 +75,9 @@ TEST(DesktopFiles, LineEndsAndByteOrderMarks) {
         {"\xFE\xFF" "\0H\0\xE9\0\r\0\n"s, {"H\xC3\xA9"}},                 // UTF-16BE
         {"\xFF\xFE" "\x3D\xD8\x00\xDE"s, {"\xF0\x9F\x98\x80"}},           // surrogate pair
         {"\xFF\xFE\0\0" "A\0\0\0\n\0\0\0"s, {"A"}},                       // UTF-32LE
+        {"\xFF\xFE" "\x3D\xD8" "A\0"s, {"\xEF\xBF\xBD" "A"}},                   // lone high surrogate
+        {"\xFE\xFF" "\xDE\x00\0B"s, {"\xEF\xBF\xBD" "B"}},                     // lone low surrogate
+        {"\0\0\xFE\xFF" "\0\x11\0\0" "\0\0\0C"s, {"\xEF\xBF\xBD" "C"}},           // past U+10FFFF
     };
     TempDesktopFiles files;
     for (const auto& [bytes, expected] : cases) {

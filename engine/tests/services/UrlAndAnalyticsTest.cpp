@@ -39,12 +39,25 @@ TEST(UrlPolicy, OnlyTheGamesSchemesPass) {
     for (const auto& [url, allowed] : cases) EXPECT_EQ(UrlPolicy::IsAllowed(url), allowed) << url;
 }
 
-TEST(RecordingUrlOpener, KeepsOpenedAndRefusedApart) {
+TEST(RecordingUrlOpener, KeepsOpenedAndRefusedApartAndLogsTheRefusalAsTheRealOneDoes) {
+    MemoryLogSink recorded, real;
     RecordingUrlOpener urls;
-    EXPECT_TRUE(urls.Open("market://details?id=a"));
-    EXPECT_FALSE(urls.Open("file:///etc/passwd"));
+    {
+        ScopedLogSink scope(recorded);
+        EXPECT_TRUE(urls.Open("market://details?id=a"));
+        EXPECT_FALSE(urls.Open("file:///etc/passwd"));
+    }
     EXPECT_EQ(urls.opened(), std::vector<std::string>{"market://details?id=a"});
     EXPECT_EQ(urls.refused(), std::vector<std::string>{"file:///etc/passwd"});
+    {
+        ScopedLogSink scope(real);
+        XdgUrlOpener("velmora-no-such-opener").Open("file:///etc/passwd");
+    }
+    ASSERT_EQ(recorded.Lines().size(), 1u);
+    EXPECT_EQ(recorded.Lines()[0].level, LogLevel::Error);
+    ASSERT_EQ(real.Lines().size(), 1u);
+    EXPECT_EQ(recorded.Lines()[0].text, real.Lines()[0].text);
+    EXPECT_NE(recorded.Lines()[0].text.find("file:///etc/passwd"), std::string::npos);
 }
 
 // A stand-in for xdg-open, found on PATH, that writes its argument count and arguments.

@@ -1,5 +1,7 @@
 // Press and release bindings: driven by the hit test and the same touches as the game.
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/ui/UiEventBinding.h"
 
@@ -78,6 +80,30 @@ TEST_F(BindingTest, PressAndReleaseCallTheirMethods) {
         Frame();
         EXPECT_EQ(counter->presses, c.presses) << c.what;
         EXPECT_EQ(counter->releases, c.releases) << c.what;
+    }
+}
+
+TEST_F(BindingTest, AFingerThatGoesAwayWithoutBeingLiftedStillReleases) {
+    struct Case {
+        const char* what;
+        std::function<void()> goAway;
+    };
+    const std::vector<Case> cases = {
+        {"lifted", [this] { eng->input().PointerUp(0, Screen(30, 30)); }},
+        {"canceled by the system", [this] { eng->input().PointerCancel(0); }},
+        {"touch input switched off", [this] { eng->input().touchEnabled = false; }},
+    };
+    for (const auto& c : cases) {
+        Build(kBound);
+        eng->input().touchEnabled = true;
+        Down(Screen(30, 30));
+        Frame(2);
+        c.goAway();
+        Frame();
+        EXPECT_EQ(counter->presses, 1) << c.what;
+        EXPECT_EQ(counter->releases, 1) << c.what;
+        Frame(3);  // once only
+        EXPECT_EQ(counter->releases, 1) << c.what;
     }
 }
 

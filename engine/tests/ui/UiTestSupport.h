@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
 
 namespace uitest {
@@ -47,6 +48,7 @@ protected:
         Write("Sprites/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
         Write("Materials/Tint.json", R"({"shader":"tinted","colors":{"_NewColor":"ff0000"}})");
         eng = std::make_unique<Engine>(assets.path().string());
+        InstallUiModule(*eng);
         eng->settings().strict = true;
     }
     void TearDown() override { eng.reset(); }

@@ -1,0 +1,197 @@
+// The game screen's costliest steps against bare baselines in the same run: a crowded deal that
+// falls back (8 words of 9 letters), next to one 60 Hz frame; a found word's save, next to one
+// bare SQLite autocommit of the same size in WAL mode with full sync.
+
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Scripts/Logic/SlotsLettersPositionCalculator.h"
+#include "Scripts/Managers/SaveManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/SqlitePreferenceStores.h"
+#include "engine/services/DefaultServices.h"
+#include "engine/services/Services.h"
+
+namespace {
+
+class NullSink : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+// The board's generator, seeded so that a deal can be played again exactly.
+class SeededRandom final : public engine::RandomSource {
+public:
+    explicit SeededRandom(unsigned seed) : gen_(seed) {}
+    int Range(int lo, int hi) override { return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi - 1)(gen_); }
+    std::unique_ptr<engine::RandomSource> NewGenerator() override { return std::make_unique<SeededRandom>(gen_()); }
+
+private:
+    std::mt19937 gen_;
+};
+
+// Remembers whether the scatter gave up.
+class FallbackSink : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view message) override { fellBack |= message == "bug evite"; }
+    bool fellBack = false;
+};
+
+std::filesystem::path MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-board-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+}
+
+struct World {
+    std::filesystem::path dir = MakeTempDir();
+    NullSink quiet;
+    engine::ScopedLogSink scope{quiet};
+    FallbackSink devLog;
+    engine::Services services = engine::MakeTestServices();
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>("/nonexistent");
+    World() {
+        engine::PrefsOptions options;
+        options.dataDirectory = dir;
+        services.prefs = engine::SqlitePreferenceStores::Open(options);
+        services.devLog = &devLog;
+        engine->SetServices(&services);
+    }
+    ~World() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// 8 words of 9 letters: the highest band of the tables (minY 3), 9 tiles 58 apart.
+constexpr const char* kCrowdedWord = "ENTERICHS";
+constexpr float kCrowdedYMin = -55.4f;
+
+void BM_CrowdedDealThatFallsBack(benchmark::State& state) {
+    World world;
+    unsigned seed = 1;
+    for (;; ++seed) {
+        world.devLog.fellBack = false;
+        SeededRandom rnd(seed);
+        SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
+        if (world.devLog.fellBack) break;
+        if (seed > 1000) {
+            state.SkipWithError("no seed made the deal fall back");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        SeededRandom rnd(seed);
+        auto positions = SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
+        benchmark::DoNotOptimize(positions.data());
+    }
+    state.counters["seed"] = seed;
+}
+BENCHMARK(BM_CrowdedDealThatFallsBack)->Unit(benchmark::kMillisecond);
+
+// A crowded deal that finds room, for comparison.
+void BM_CrowdedDealThatFits(benchmark::State& state) {
+    World world;
+    unsigned seed = 1;
+    for (;; ++seed) {
+        world.devLog.fellBack = false;
+        SeededRandom rnd(seed);
+        SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
+        if (!world.devLog.fellBack) break;
+    }
+    for (auto _ : state) {
+        SeededRandom rnd(seed);
+        auto positions = SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
+        benchmark::DoNotOptimize(positions.data());
+    }
+}
+BENCHMARK(BM_CrowdedDealThatFits)->Unit(benchmark::kMicrosecond);
+
+constexpr int kWarmUpWrites = 200;
+
+// A found word of an 8-word level: the word progress array written through the save manager.
+void BM_FoundWordSave(benchmark::State& state) {
+    World world;
+    SaveManager& saves = SaveManager::Instance();
+    std::vector<int> progress(8, 0);
+    int round = 0;
+    for (int i = 0; i < kWarmUpWrites; ++i) saves.SaveProgressionWords(1, 0, 5, progress);
+    for (auto _ : state) {
+        progress[static_cast<std::size_t>(round++ % 8)] = 50;
+        saves.SaveProgressionWords(1, 0, 5, progress);
+        if (round % 8 == 0) progress.assign(8, 0);
+    }
+}
+BENCHMARK(BM_FoundWordSave)->Unit(benchmark::kMicrosecond);
+
+// The sealed value's size as the store keeps it.
+int SealedSize() {
+    World world;
+    SaveManager::Instance().SaveProgressionWords(1, 0, 5, std::vector<int>(8, 50));
+    world.services.prefs.reset();
+    sqlite3* db = nullptr;
+    sqlite3_open((world.dir / "prefs.db").c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT max(length(hkey)), max(length(sealed)) FROM secure", -1, &st, nullptr);
+    int size = 64;
+    if (sqlite3_step(st) == SQLITE_ROW) size = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return size;
+}
+
+void BM_BareSqliteAutocommitOfThatSize(benchmark::State& state) {
+    const int size = SealedSize();
+    const std::filesystem::path dir = MakeTempDir();
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "bare.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO secure(hkey, sealed) VALUES(?1, ?2) ON CONFLICT(hkey) DO UPDATE SET sealed = excluded.sealed",
+                       -1, &st, nullptr);
+    std::vector<unsigned char> key(32, 7), value(static_cast<std::size_t>(size), 0);
+    auto upsert = [&] {
+        ++value[0];
+        sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        const bool ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return ok;
+    };
+    for (int i = 0; i < kWarmUpWrites; ++i) upsert();
+    for (auto _ : state)
+        if (!upsert()) state.SkipWithError("upsert failed");
+    state.counters["bytes"] = size;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_BareSqliteAutocommitOfThatSize)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintFrameShare("Crowded deal that falls back (goal: under one frame)", "BM_CrowdedDealThatFallsBack");
+        if (const auto s = r.Seconds("BM_CrowdedDealThatFallsBack"))
+            std::printf("Crowded deal that falls back / 16.7 ms frame: ratio %.2f\n", *s / (1.0 / 60));
+        r.PrintRatio("Found-word save / bare SQLite autocommit of its size (goal: at most 1.3)", "BM_FoundWordSave",
+                     "BM_BareSqliteAutocommitOfThatSize");
+    });
+}

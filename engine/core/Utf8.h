@@ -1,0 +1,26 @@
+#pragma once
+// The project's UTF-8 codec (on utfcpp), with one rule for bad input: each byte that does
+// not start a valid sequence, and each code point that cannot be encoded, becomes U+FFFD.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Utf8 {
+public:
+    static constexpr char32_t kReplacement = U'\uFFFD';
+
+    static bool IsValid(std::string_view text);
+    // Code points of `text`; a malformed byte counts as one U+FFFD.
+    static std::u32string CodePoints(std::string_view text);
+    // Appends `cp` encoded; a surrogate or a value past U+10FFFF is appended as U+FFFD.
+    static void Append(std::string& out, char32_t cp);
+    static std::string FromCodePoints(std::u32string_view codePoints);
+    // UTF-16 units as UTF-8; a surrogate without its partner becomes U+FFFD.
+    static std::string FromUtf16(std::u16string_view units);
+
+    Utf8() = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+// The game binary itself, run offscreen on a data folder left in some state by an earlier run:
+// what it says on standard error and which files it leaves in the folder.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/headless/TempFolder.h"
+#include "engine/prefs/PlainIntArray.h"
+#include "engine/prefs/SqlitePreferenceStores.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr uid_t kNobody = 65534;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+unsigned Mode(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The game as a player starts it; as nobody when the tests run as root, so that permissions hold.
+std::string RunGame(const std::vector<std::string>& args, const std::string& keyFile, bool asPlayer) {
+#ifndef VELMORA_GAME_BINARY
+    (void)args;
+    (void)keyFile;
+    (void)asPlayer;
+    return {};
+#else
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        if (asPlayer && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(120);
+        if (keyFile.empty())
+            ::unsetenv("VELMORA_KEY_FILE");
+        else
+            ::setenv("VELMORA_KEY_FILE", keyFile.c_str(), 1);
+        ::unsetenv("VELMORA_DATA_DIR");
+        std::vector<char*> argv{const_cast<char*>(VELMORA_GAME_BINARY)};
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VELMORA_GAME_BINARY, argv.data());
+        std::_Exit(121);
+    }
+    ::close(fds[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof(buffer))) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return err;
+#endif
+}
+
+// An earlier run's save with a few values in each store, made by this version in a language
+// whose table this build holds, so that the start-up says nothing of its own.
+void EarlierSave(const std::filesystem::path& dir) {
+    engine::PrefsOptions options;
+    options.dataDirectory = dir;
+    auto stores = engine::SqlitePreferenceStores::Open(options);
+    stores->Plain().SetInt("notFirstLaunch", 1);
+    stores->Plain().SetInt("Lang", 1);
+    stores->Plain().SetString("AppVersion", VELMORA_VERSION);
+    std::vector<int> order(317);
+    for (int i = 0; i < 317; ++i) order[i] = (i * 7) % 317;
+    for (int day = 0; day < 7; ++day) engine::PlainIntArray::Write(*stores, "OrderDay" + std::to_string(day), order);
+    stores->Secure().SetInt("Clues", 42);
+}
+
+// One bad leaf page in the middle of the level orders.
+void DamageOnePage(const std::filesystem::path& db) {
+    std::string content = ReadFile(db);
+    for (std::size_t at = content.find("SavedArray:Int:OrderDay3200"); at != std::string::npos;
+         at = content.find("SavedArray:Int:OrderDay3200", at + 1)) {
+        const std::size_t page = at / 4096 * 4096;
+        if (page == 0 || content[page] != 0x0a) continue;
+        content.replace(page + 8, 4088, std::string(4088, 'Z'));
+        WriteFile(db, content);
+        return;
+    }
+    ADD_FAILURE() << "no leaf page to damage";
+}
+
+struct BinaryCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& dir)> make;
+    std::vector<std::string> extraArgs;
+    const char* keyFile;                // below the data folder; "" for none
+    bool asPlayer;                      // permissions matter
+    // Standard error's lines in order: how each begins, then words it holds.
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> files;     // left in the folder; a trailing * matches a name's start
+};
+
+void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
+
+class GameBinary : public ::testing::TestWithParam<BinaryCase> {};
+
+bool Matches(const std::string& pattern, const std::string& name) {
+    if (!pattern.empty() && pattern.back() == '*') return name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+    return name == pattern;
+}
+
+TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
+#ifndef VELMORA_GAME_BINARY
+    GTEST_SKIP() << "the game binary is not built here";
+#endif
+    const BinaryCase& c = GetParam();
+    engine::TempFolder root;
+    const auto dir = root / "data";
+    std::filesystem::create_directory(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    c.make(dir);
+    const std::string namedBefore = *c.keyFile ? ReadFile(dir / c.keyFile) : "";
+    if (c.asPlayer && ::geteuid() == 0) {
+        ASSERT_EQ(::chown(root.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    std::vector<std::string> args{"--offscreen", "--frames", "30", "--data-dir", dir.string()};
+    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+    const std::string err = RunGame(args, *c.keyFile ? (dir / c.keyFile).string() : "", c.asPlayer);
+    SCOPED_TRACE("stderr:\n" + err);
+
+    // What the run said: the expected lines in order, and every store notice one whole line.
+    std::vector<std::string> said;
+    for (const auto& line : Lines(err))
+        if (line.find("Preferences:") != std::string::npos || line.rfind("velmora-cup", 0) == 0 ||
+            line.rfind("[error]", 0) == 0)
+            said.push_back(line);
+    ASSERT_EQ(said.size(), c.lines.size());
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        EXPECT_THAT(said[i], StartsWith(c.lines[i].at(0)));
+        for (std::size_t w = 1; w < c.lines[i].size(); ++w) EXPECT_THAT(said[i], HasSubstr(c.lines[i][w]));
+        if (said[i].find("Preferences:") != std::string::npos)
+            EXPECT_TRUE(said[i].rfind("[error] Preferences: ", 0) == 0 ||
+                        said[i].rfind("[warning] Preferences: ", 0) == 0)
+                << said[i];
+    }
+
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    std::vector<std::string> left;
+    // The app-events file is not a save; only the store's files are compared.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (!entry.path().filename().string().starts_with("app-events.jsonl")) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), c.files.size()) << ::testing::PrintToString(left);
+    for (std::size_t i = 0; i < left.size(); ++i) EXPECT_TRUE(Matches(c.files[i], left[i])) << left[i];
+    // A save the game made is the player's only; an empty journal is never left behind.
+    for (const auto& name : left) {
+        if (name.ends_with("-wal")) EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
+    }
+    // A named file that is not a key stays as it was.
+    if (*c.keyFile) EXPECT_EQ(ReadFile(dir / c.keyFile), namedBefore);
+    if (std::filesystem::exists(dir / "prefs.db") && c.name == std::string("FreshFolder"))
+        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u);
+}
+
+void Nothing(const std::filesystem::path&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GameBinary,
+    ::testing::Values(
+        BinaryCase{"FreshFolder", Nothing, {}, "", false, {}, {"prefs.db", "prefs.key"}},
+        BinaryCase{"UnreadableSave",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::none);
+                   },
+                   {},
+                   "",
+                   true,
+                   {{"[error] Preferences: the saved file ", "could not be read (Permission denied)",
+                     "kept whole as", "give it its old name prefs.db."}},
+                   {"prefs.db", "prefs.db.unreadable-*", "prefs.key"}},
+        BinaryCase{"UnreadableKeyFile",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       std::filesystem::permissions(dir / "prefs.key", std::filesystem::perms::none);
+                   },
+                   {},
+                   "",
+                   true,
+                   {{"[error] Preferences: the key file ", "could not be read (Permission denied)",
+                     "kept whole as", "give it its old name prefs.key."}},
+                   {"prefs.db", "prefs.db.keyless-*", "prefs.key", "prefs.key.other-*", "prefs.key.unreadable-*"}},
+        BinaryCase{"NamedKeyFileThatIsNotAKey",
+                   [](const auto& dir) { WriteFile(dir / "notes.txt", "my shopping list\n"); },
+                   {},
+                   "notes.txt",
+                   false,
+                   {{"[error] Preferences: the named key file ", "is not a key file of this game",
+                     "it is left untouched", "lasts only until the game closes"}},
+                   {"notes.txt", "prefs.db"}},
+        BinaryCase{"EmptySaveBesideItsKey",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       std::filesystem::resize_file(dir / "prefs.db", 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "is empty although progress was saved before",
+                     "it was kept as"}},
+                   {"prefs.db", "prefs.db.empty-*", "prefs.key"}},
+        BinaryCase{"DamagedSave",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       DamageOnePage(dir / "prefs.db");
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "is damaged (1 damaged page)",
+                     "carried into a fresh save"}},
+                   {"prefs.db", "prefs.db.damaged-*", "prefs.key"}},
+        BinaryCase{"DamagedSaveInReadOnlyFolder",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       DamageOnePage(dir / "prefs.db");
+                       std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+                   },
+                   {},
+                   "",
+                   true,
+                   {{"[error] Preferences: the saved file ", "is damaged (1 damaged page)",
+                     "could not be moved aside (Permission denied)", "it is left as it is"}},
+                   {"prefs.db", "prefs.key"}},
+        BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
+        BinaryCase{"ScreenshotThatCannotBeWritten",
+                   Nothing,
+                   {"--screenshot", "/nonexistent-folder/shot.png"},
+                   "",
+                   false,
+                   {{"velmora-cup: cannot write /nonexistent-folder/shot.png"}},
+                   {"prefs.db", "prefs.key"}},
+        BinaryCase{"MissingFont", Nothing, {"--font", "/nonexistent-font.ttf"}, "", false,
+                   {{"velmora-cup: font file not found"}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
