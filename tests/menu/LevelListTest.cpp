@@ -193,3 +193,27 @@ TEST_F(LevelListTest, DraggingTheWholeListKeepsADozenRowsEachShowingItsOwnRecord
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// A controller made by Instance in a scene without one has no list: it says so and does nothing.
+TEST_F(LevelListTest, AControllerWithoutAListSaysSoAndShowsNothing) {
+    Installed();
+    Launch("menu");
+    eng().Destroy(&List().gameObject());
+    driver().StepFrames(1);
+    const std::size_t before = Errors();
+    LevelScrollerController& made = LevelScrollerController::Instance();
+    EXPECT_EQ(made.gameObject().name(), "LevelScrollerController");
+    EXPECT_FALSE(made.myScroller.alive());
+    made.LoadData(0);
+    made.JumpToIndex();
+    EXPECT_EQ(Errors(), before + 2) << ErrorLines();
+    EXPECT_TRUE(made._data.empty());
+    EXPECT_EQ(&LevelScrollerController::Instance(), &made);
+    EXPECT_EQ(Errors(), before + 2);
+}
+
+}  // namespace
+}  // namespace menu_test

@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/TempFolder.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -277,6 +278,12 @@ TEST_F(CoreTest, ApplicationPauseReachesEveryScript) {
 
 TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
     Write("Materials/broken.json", "{\"shader\":");
+    // Templates that are JSON but not a template (found by fuzzing the loader): each threw.
+    Write("Templates/number.json", "42");
+    Write("Templates/list.json", "[{\"name\":\"a\"}]");
+    Write("Templates/text.json", "\"gameLetter\"");
+    Write("Templates/null.json", "null");
+    Write("Templates/badname.json", "{\"name\":5,\"children\":[]}");
     Resources& r = eng->resources();
     struct Case {
         const char* what;
@@ -288,6 +295,11 @@ TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
         {"template", [&] { return r.LoadTemplate("Templates/nope") != nullptr; }, "Missing template resource \"Templates/nope\""},
         {"damaged material", [&] { return r.LoadMaterial("Materials/broken") != nullptr; }, "Damaged resource \"Materials/broken\""},
         {"path out of the assets", [&] { return r.LoadTemplate("../Templates/tile") != nullptr; }, "\"../Templates/tile\""},
+        {"template a number", [&] { return r.LoadTemplate("Templates/number") != nullptr; }, "Damaged template \"Templates/number\": not an object"},
+        {"template a list", [&] { return r.LoadTemplate("Templates/list") != nullptr; }, "Damaged template \"Templates/list\": not an object"},
+        {"template a text", [&] { return eng->Instantiate("Templates/text") != nullptr; }, "Damaged template \"Templates/text\": not an object"},
+        {"template null", [&] { return r.LoadTemplate("Templates/null") != nullptr; }, "Damaged template \"Templates/null\": not an object"},
+        {"template named by a number", [&] { return eng->Instantiate("Templates/badname") != nullptr; }, "Damaged template \"Templates/badname\": its name is not a text"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -397,6 +409,44 @@ TEST(ReparentTest, ADestroyedObjectCannotBeMovedNorTakeChildren) {
     eng.Step(SecondsToTicks(1.0 / 60));
     ASSERT_EQ(eng.sceneRoots().size(), 1u);
     EXPECT_EQ(eng.sceneRoots().front().get(), &other);
+}
+
+}  // namespace
+
+namespace {
+
+// What is alive: objects at every depth (persistent ones too), running animations and timers,
+// and routines waiting; dead objects, ended animations and routines of dead owners do not count.
+TEST_F(CoreTest, LiveCountsFollowObjectsAnimationsAndRoutines) {
+    eng->LoadSceneNow("one");
+    Frame();
+    EXPECT_EQ(eng->LiveObjectCount(), 5u);  // Camera, A, Hidden, Deep, B
+    EXPECT_EQ(eng->RunningTweenCount(), 0u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 0u);
+
+    GameObject& kept = eng->CreateObject("Kept");
+    eng->DontDestroyOnLoad(kept);
+    Probe& probe = kept.AddComponent<Probe>();
+    Tweens::Timer(kept, 0.5, "Ping");
+    Tweens::ValueTo(eng->FindRequired("B"), {{"from", 0.0f}, {"to", 1.0f}, {"time", 1.0f}});
+    eng->WaitSeconds(probe, 0.25, [] {});
+    eng->WaitSeconds(eng->FindRequired("B").RequireComponent<Probe>(), 2, [] {});
+    EXPECT_EQ(eng->LiveObjectCount(), 6u);
+    EXPECT_EQ(eng->RunningTweenCount(), 2u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 2u);
+
+    Frame(20);  // 0.33 s: the short routine has run
+    EXPECT_EQ(eng->PendingRoutineCount(), 1u);
+    Frame(12);  // the timer has ended
+    EXPECT_EQ(eng->RunningTweenCount(), 1u);
+
+    eng->LoadSceneNow("two");  // B, its animation and its routine go with the scene
+    Frame();
+    EXPECT_EQ(eng->LiveObjectCount(), 2u);  // C and Kept
+    EXPECT_EQ(eng->RunningTweenCount(), 0u);
+    EXPECT_EQ(eng->PendingRoutineCount(), 0u);
+    eng->Destroy(&kept);
+    EXPECT_EQ(eng->LiveObjectCount(), 1u);
 }
 
 }  // namespace

@@ -73,6 +73,24 @@ TEST(CommandLineTest, RejectsBadOptionsWithAReason) {
     }
 }
 
+// Developer mode is off unless asked for; --stop-in-scene names a scene.
+TEST(CommandLineTest, DeveloperModeAndStopInScene) {
+    const auto plain = CommandLine::Parse(std::vector<std::string>{"--offscreen"});
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain.options.developer);
+    EXPECT_FALSE(plain.options.stopInScene);
+    const auto r = CommandLine::Parse({"--developer", "--stop-in-scene", "menu"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.developer);
+    EXPECT_EQ(r.options.stopInScene, "menu");
+    EXPECT_NE(CommandLine::Parse({"--stop-in-scene="}).error.find("needs a scene name"), std::string::npos);
+    EXPECT_NE(CommandLine::Parse({"--stop-in-scene"}).error.find("needs a value"), std::string::npos);
+    EXPECT_NE(CommandLine::Parse({"--developer=1"}).error.find("takes no value"), std::string::npos);
+    const std::string help = CommandLine("velmora-cup").Help();
+    EXPECT_NE(help.find("--developer"), std::string::npos);
+    EXPECT_NE(help.find("--stop-in-scene NAME"), std::string::npos);
+}
+
 // A game's own options sit beside the engine's: read the same way, listed in the help in
 // the order added, in the same columns, and named in their errors.
 TEST(CommandLineTest, AGameAddsItsOwnOptions) {
