@@ -1618,6 +1618,8 @@ def main():
     pool = place_folded(lang, pool)
     pool = drop_confined(lang, pool)
     classes = anagram_classes(lang, pool)
+    for w in lang.cfg.get("reservedLetterSets", []):
+        classes.pop(key_of(w.upper()), None)  # letters a quoted entry holds in another form
     lang.quoted.update(pins.choose_required(lang, classes, position_rules(lang)))
     plan_path = os.path.join(HERE, "plans", args.lang + ".json")
     if args.command == "words":

@@ -1,6 +1,6 @@
 """Entries the configuration gives in part.
 
-- `partial`: the given words lead the entry in their order; the rest of the entry comes from the
+- `partial`: the given words lead the entry in their order (and `last`, where given, ends it); the rest of the entry comes from the
   given words' letter class, most common first, up to `size` (by default the given words, at
   least two). A class too small fails naming the index.
 - `chosen`: an entry that must hold the given `letters`, of `size` words, taken from the most
@@ -24,7 +24,9 @@ def complete_partial(lang, pool):
         size = p.get("size", max(2, len(given)))
         key = key_of(given[0])
         rest = sorted((s, w) for w, s in pool.items() if key_of(w) == key and w not in given)
-        words = given + [w for _, w in rest][: max(0, size - len(given))]
+        last = [p["last"]] if "last" in p else []
+        rest = [(sc, w) for sc, w in rest if w not in last]
+        words = given + [w for _, w in rest][: max(0, size - len(given) - len(last))] + last
         if len(words) < size:
             sys.exit(f"table index {t}: the letters of {given[0]} give {len(words)} words, want {size}")
         out[t] = words
@@ -37,6 +39,7 @@ def choose_required(lang, classes, rules):
         t, size, need = c["index"], c["size"], set(c["letters"])
         r = lang.run_of[t]
         lo, hi = lang.run_cfg(r).get("lengthRange", [3, 13])
+        counts = lang.run_cfg(r).get("lengthCounts")
         rl = rules[t]
         a, b = rl.get("length", (0, 99))
         forbid = rl.get("forbid", set())
@@ -44,6 +47,8 @@ def choose_required(lang, classes, rules):
         for key, members in classes.items():
             L = len(key)
             if len(members) < size or not (max(lo, a) <= L <= min(hi, b)):
+                continue
+            if counts is not None and str(L) not in counts:
                 continue
             if not need <= set(key) or forbid & set(key):
                 continue
