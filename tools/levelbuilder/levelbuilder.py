@@ -1646,20 +1646,18 @@ def main():
     b = Builder(lang, classes, plan, rank)
     entries = b.assign()
     cost, stats = b.tune(entries)
-    if b.letter_groups:
-        if cost:
-            fixed = b.exact_letter_fix(entries)
-            cost = cost if fixed is None else fixed
-        if cost:
-            cost = b.meet_groups(entries)
-        if cost:
-            cost = b.meet_groups_with_free(entries)
-    else:
-        for attempt in range(1, 6):
-            if cost == 0:
-                break
-            # Another walk from where the last one stopped; still the same result on every run.
-            cost, stats = b.tune(entries, seed=20240601 + attempt)
+    for attempt in range(1, 6):
+        if cost == 0:
+            break
+        # Another walk from where the last one stopped; still the same result on every run.
+        cost, stats = b.tune(entries, seed=20240601 + attempt)
+    if cost and b.letter_groups:
+        fixed = b.exact_letter_fix(entries)
+        cost = cost if fixed is None else fixed
+    if cost and b.letter_groups:
+        cost = b.meet_groups(entries)
+    if cost and b.letter_groups:
+        cost = b.meet_groups_with_free(entries)
     b.favour_common(entries)
     table = b.order(entries)
     os.makedirs(args.out, exist_ok=True)
