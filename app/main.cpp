@@ -21,6 +21,8 @@
 #include "engine/prefs/SqlitePreferenceStores.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/services/DefaultServices.h"
+#include "app/PlayerState.h"
+#include "app/RunOptions.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
@@ -70,13 +72,14 @@ int main(int argc, char** argv) {
     std::optional<std::string> firstScene;
     std::optional<LevelChoice> level;
     std::optional<InputScript> input;
+    RunOptions run;
 
     engine::GameDescription game;
     game.program = "velmora-cup";
     game.version = VELMORA_VERSION;
     game.assetsDir = VELMORA_ASSETS_DIR;
     game.firstScene = "start";
-    game.addOptions = [&firstScene, &level, &input](engine::CommandLine& line) {
+    game.addOptions = [&firstScene, &level, &input, &run](engine::CommandLine& line) {
         line.AddValue("--scene", "NAME", "open the scene NAME first, without the start-up (screenshots, tests)",
                       [&firstScene](const std::string& name) -> std::string {
                           if (name.empty()) return "needs a scene name";
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
                           input = InputScript::ReadFile(file, &error);
                           return input ? "" : file + ": " + error;
                       });
+        run.AddTo(line);
     };
     game.beforeFrame = [&input](engine::SdlApp& app, long frame) {
         if (!input) return;
@@ -110,11 +114,12 @@ int main(int argc, char** argv) {
         // Without --frames the run ends with the file's last event.
         if (!app.options().frames && frame >= input->lastFrame()) app.engine()->Quit();
     };
-    game.setUp = [&services, &firstScene, &level](engine::Engine& engine, const engine::AppOptions& options) {
+    game.setUp = [&services, &firstScene, &level, &run](engine::Engine& engine, const engine::AppOptions& options) {
         engine::PrefsOptions prefs;
         prefs.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
         // The app-events file is kept beside the saves.
         services = engine::MakeDefaultServices(VELMORA_VERSION, prefs.dataDirectory);
+        run.ApplyTo(services);
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
         services.prefs = engine::SqlitePreferenceStores::Open(prefs);
@@ -131,6 +136,9 @@ int main(int argc, char** argv) {
             firstScene = "game";
         }
         if (firstScene) OpenSceneDirectly(engine, *firstScene);
+    };
+    game.atExit = [&run](engine::Engine& engine) {
+        if (run.stateOut) WriteFileAtomically(*run.stateOut, PlayerState(engine).dump(2) + "\n");
     };
     return engine::SdlApp::Main(argc, argv, game);
 }

@@ -11,6 +11,11 @@
 
 #include "Scripts/Parameters/ALlevels.h"
 #include "Scripts/Parameters/ENlevels.h"
+#include "Scripts/Parameters/ESlevels.h"
+#include "Scripts/Parameters/NLlevels.h"
+#include "Scripts/Parameters/NOlevels.h"
+#include "Scripts/Parameters/RUlevels.h"
+#include "Scripts/Parameters/SWlevels.h"
 
 namespace {
 
@@ -32,12 +37,22 @@ BENCHMARK(BM_BuildTable<&ENlevels::Build>)->Name("English/build")->Unit(benchmar
 BENCHMARK(BM_BareCopy<&ENlevels::levelConfigArray>)->Name("English/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&ALlevels::Build>)->Name("German/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&ALlevels::levelConfigArray>)->Name("German/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&ESlevels::Build>)->Name("Spanish/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&ESlevels::levelConfigArray>)->Name("Spanish/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&SWlevels::Build>)->Name("Swedish/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&SWlevels::levelConfigArray>)->Name("Swedish/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&RUlevels::Build>)->Name("Russian/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&RUlevels::levelConfigArray>)->Name("Russian/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&NLlevels::Build>)->Name("Dutch/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&NLlevels::levelConfigArray>)->Name("Dutch/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&NOlevels::Build>)->Name("Norwegian/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&NOlevels::levelConfigArray>)->Name("Norwegian/bare_copy")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
-        for (const std::string language : {"English", "German"}) {
+        for (const std::string language : {"English", "German", "Spanish", "Swedish", "Russian", "Dutch", "Norwegian"}) {
             r.PrintRatio(language + " table built on first use / bare copy", language + "/build", language + "/bare_copy");
             r.PrintFrameShare(language + " table built on first use", language + "/build");
         }

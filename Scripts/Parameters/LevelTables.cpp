@@ -12,6 +12,7 @@ constexpr int kLanguageCount = 10;
 struct Slot {
     LevelTables::Builder builder = nullptr;
     std::unique_ptr<LevelTable> table;
+    int builds = 0;
 };
 
 std::array<Slot, kLanguageCount>& Slots() {
@@ -39,7 +40,10 @@ const LevelTable& LevelTables::Get(int languageIndex) {
     }
     Slot& slot = Slots()[static_cast<std::size_t>(languageIndex)];
     // Built whole before it is published, so no reader sees a partial table.
-    if (!slot.table) slot.table = std::make_unique<LevelTable>(slot.builder());
+    if (!slot.table) {
+        slot.table = std::make_unique<LevelTable>(slot.builder());
+        ++slot.builds;
+    }
     return *slot.table;
 }
 
@@ -54,4 +58,9 @@ LevelTables::ScopedOverride::~ScopedOverride() {
     Slot& slot = Slots()[static_cast<std::size_t>(languageIndex_)];
     slot.builder = previous_;
     slot.table.reset();
+}
+
+int LevelTables::BuildCount(int languageIndex) {
+    if (languageIndex < 0 || languageIndex >= kLanguageCount) return 0;
+    return Slots()[static_cast<std::size_t>(languageIndex)].builds;
 }

@@ -35,4 +35,7 @@ public:
         int languageIndex_;
         Builder previous_;
     };
+
+    // How many times this run has built the language's table: 0 before its first use, then 1.
+    static int BuildCount(int languageIndex);
 };

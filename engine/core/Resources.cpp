@@ -84,8 +84,16 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     if (file.empty()) {
         ReportMissing("template", path);
     } else if (auto json = ReadJson(file, path)) {
-        std::string name = json->value("name", fs::path(std::string(path)).filename().string());
-        tmpl = std::make_shared<const Template>(Template{std::string(path), name, *json});
+        // An object, whose name (when it has one) is a text; anything else is a damaged file.
+        const auto name = json->is_object() ? json->find("name") : json->end();
+        if (!json->is_object() || (name != json->end() && !name->is_string())) {
+            Log::Error("Damaged template \"" + std::string(path) + "\": " +
+                       (json->is_object() ? "its name is not a text" : "not an object"));
+        } else {
+            tmpl = std::make_shared<const Template>(Template{
+                std::string(path), name != json->end() ? name->get<std::string>() : fs::path(std::string(path)).filename().string(),
+                *json});
+        }
     }
     templates_.emplace(std::string(path), tmpl);
     return tmpl;

@@ -160,6 +160,12 @@ bool IsDamage(int rc) {
     }
 }
 
+// What SQLite says of a header field no version of it writes (a schema format above 4): the
+// file is damaged, not a save of some other build to be left alone.
+bool IsUnsupportedFormat(sqlite3* db, int rc) {
+    return (rc & 0xff) == SQLITE_ERROR && db != nullptr && std::string_view(sqlite3_errmsg(db)) == "unsupported file format";
+}
+
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // A notice is one line, whatever a library put in the text it gave.
@@ -802,7 +808,7 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
                                  ? "is damaged ("
                                  : "is damaged or not a preferences database (") +
                  sqlite3_errmsg(db_) + ")";
-        if (IsDamage(code)) return OpenResult::Damaged;
+        if (IsDamage(code) || IsUnsupportedFormat(db_, code)) return OpenResult::Damaged;
         detail = sqlite3_errmsg(db_);
         return IsBusy(code) ? OpenResult::InUse : OpenResult::Unavailable;
     };
@@ -823,7 +829,9 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
     }
     {
         Statement st;
-        if (!st.Prepare(db_, "PRAGMA quick_check")) return fail(sqlite3_extended_errcode(db_));
+        // The full check: the quick one misses keys out of order, under which an update can be
+        // written beside the value it replaces and the old one read back at the next launch.
+        if (!st.Prepare(db_, "PRAGMA integrity_check")) return fail(sqlite3_extended_errcode(db_));
         std::vector<std::string> rows;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));

@@ -208,7 +208,16 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         std::fprintf(stderr, "%s: cannot start the game: %s\n", program, e.what());
         return 1;
     }
-    return app.Run(game.program);
+    int status = app.Run(game.program);
+    if (game.atExit) {
+        try {
+            game.atExit(*engine);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", program, e.what());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace engine

@@ -35,6 +35,9 @@ struct GameDescription {
     // (`options.dataDir`), systems. An exception here ends the run with its message (a
     // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
+    // Runs once the frames are over (frame limit, quit, window closed), while the engine still
+    // exists. An exception here is said after `program: ` and the exit status becomes 1.
+    std::function<void(Engine&)> atExit;
     // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
     std::function<void(SdlApp&, long frame)> beforeFrame;
     std::function<void(SdlApp&, long frame)> afterFrame;

@@ -150,9 +150,16 @@ TEST_F(PanelTest, GameFinishedOpensTheEndPopupOnce) {
             EXPECT_EQ(e.value, std::optional<float>(0.0f));
             EXPECT_EQ(e.parameters.at("fb_level"), "EndGame");
         }
+    EXPECT_EQ(driver().SpriteOf("PanelPopup"), "Sprites/panelpopupYellow");
     At(3.1);
+    // The other game's button opens its store page and leaves the popup up.
+    driver().Tap("buttonGoVelmoraOrange");
+    EXPECT_TRUE(Popup().isShown());
+    ASSERT_FALSE(platform().urls().opened().empty());
+    EXPECT_EQ(platform().urls().opened().back().rfind("market://details?id=", 0), 0u);
     DimmerTap();
     EXPECT_TRUE(MenuAsked());
+    EXPECT_EQ(eng().callbackErrors(), 0u);
 }
 
 TEST_F(PanelTest, RatePopupsAtTheirLevels) {

@@ -38,6 +38,10 @@ TEST_F(PlayTest, FirstDealOfEntryZero) {
             EXPECT_EQ(driver().TextColorOf(*slot).a, 0);
         }
     EXPECT_TRUE(Tiles().empty());
+    // 0.3 s in, the scene's fade still holds the gate: a tap does nothing.
+    At(0.3);
+    driver().Tap("settings");
+    EXPECT_FALSE(Popup().isShown());
     At(1.1 - 1.0 / 60);
     EXPECT_EQ(TileLetters(), "ACT");
     EXPECT_FALSE(GateOpen());

@@ -92,6 +92,8 @@ TEST_F(PopupTest, LanguagePanelListPositionAndHighlight) {
         driver().Tap("buttonLang");
         EXPECT_EQ(Popup().GetActivePanelID(), 1);
         EXPECT_TRUE(Popup().isShown());
+        EXPECT_EQ(driver().SpriteOf("PanelPopup"), "Sprites/panelpopup");
+        EXPECT_EQ(eng().callbackErrors(), 0u);
         EXPECT_FLOAT_EQ(driver().Require("Content").transform().anchoredPosition().y, y);
         int highlighted = 0;
         for (int n = 1; n <= 10; ++n) {

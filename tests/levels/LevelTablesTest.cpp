@@ -10,7 +10,9 @@
 
 #include "Scripts/Parameters/ALlevels.h"
 #include "Scripts/Parameters/ENlevels.h"
+#include "Scripts/Parameters/ESlevels.h"
 #include "Scripts/Parameters/LevelTables.h"
+#include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/Parameters/LevelText.h"
 
 namespace {
@@ -127,6 +129,96 @@ TEST(LevelTables, GermanQuotedRowsAndUmlauts) {
     std::size_t nine = 0;
     for (const auto& e : de) nine += e.size() == 9 ? 1 : 0;
     EXPECT_EQ(nine, 1u);
+}
+
+TEST(LevelTables, SpanishRowsAsTheGameReadsThem) {
+    std::vector<int> before;
+    for (int lang = 0; lang < 10; ++lang) before.push_back(LevelTables::BuildCount(lang));
+    const LevelTable& es = LevelsParameters::GetDatabaseWords(2);
+    EXPECT_EQ(&es, &LevelsParameters::GetDatabaseWords(2));
+    EXPECT_EQ(&es, &ESlevels::levelConfigArray());
+    // One build of this table, and none of another.
+    for (int lang = 0; lang < 10; ++lang) EXPECT_EQ(LevelTables::BuildCount(lang), lang == 2 ? 1 : before[static_cast<std::size_t>(lang)]) << lang;
+    ASSERT_EQ(es.size(), 2219u);
+    ExpectQuoted(es, {{0, {"AUN", "UNA"}},
+                      {12, {"LÍE", "LEÍ"}},
+                      {14, {"DES", "SED"}},
+                      {44, {"CEGÓ", "GOCÉ"}},
+                      {52, {"CAÑI", "CIÑA"}},
+                      {77, {"GOTA", "TOGA", "GATO"}},
+                      {84, {"CAJA", "JACA"}},
+                      {114, {"HOCÉ", "ECHÓ"}},
+                      {215, {"SOLÍA", "OLÍAS"}},
+                      {216, {"LOÁIS", "OLÁIS"}},
+                      {308, {"ABRO", "OBRA", "RABO", "ROBA", "BROA"}},
+                      {360, {"ASILO", "ALISO", "LIOSA"}},
+                      {511, {"BABEARA", "RABEABA"}},
+                      {523, {"AISLÓ", "ALISÓ", "SALIÓ", "ASILÓ"}},
+                      {689, {"CREACIÓN", "REACCIÓN"}},
+                      {693, {"ACOPARÁ", "APOCARÁ", "OPACARÁ"}},
+                      {842, {"PIONEROS", "PRESIONO"}},
+                      {868, {"CACHAMOS", "CAMOCHAS"}},
+                      {985, {"ANCORE", "CRANEO", "NECORA", "ARENCO", "CARENO", "CARNEO", "CONREA", "COREAN", "ENARCO", "ENCARO", "ENROCA"}},
+                      {987, {"BARRENAD", "DERRABAN", "BARDAREN"}},
+                      {1043, {"ABISELEMOS", "SILABEEMOS", "EMBOLASEIS"}},
+                      {1048, {"ARDIENTEMENTE", "RETENIDAMENTE"}},
+                      {1054, {"CERTIFICACIÓN", "RECTIFICACIÓN"}},
+                      {1082, {"PIONEROS", "PRESIONO"}},
+                      {1513, {"CAUSÓ", "ACUSÓ", "SAÚCO"}},
+                      {1895, {"CATRE", "TERCA", "CRETA", "RECTA", "TRACE", "CETRA"}},
+                      {1934, {"REPRIMÍAS", "REPRIMÁIS"}},
+                      {2218, {"ATACADAS", "ATASCADA", "ACATADAS"}}});
+    // Rows given in part: their words lead the entry in this order.
+    const std::vector<Quoted> leading = {{17, {"CASA", "SACA"}},
+                                         {28, {"TIRÓ", "TRIÓ"}},
+                                         {32, {"MIRO", "RIMO"}},
+                                         {33, {"MIRÓ", "RIMÓ"}},
+                                         {45, {"GOCE"}},
+                                         {904, {"CÁMARAS", "MÁSCARA", "MASACRÁ", "MASCARÁ"}},
+                                         {921, {"VOLANTE", "VOLTEAN", "VENTOLA", "LEVANTO"}},
+                                         {1058, {"OÍR", "RÍO", "ROÍ"}},
+                                         {1095, {"AÑADAMOS"}},
+                                         {1168, {"CUADRILÁTERAS", "DESARTICULARÁ"}},
+                                         {1268, {"CÓSMICA", "CÓMICAS"}},
+                                         {1295, {"TÓPICOS", "ÓPTICOS"}},
+                                         {1361, {"DISIPÁ", "PIDÁIS"}},
+                                         {1785, {"REATARÁN"}},
+                                         {1818, {"ORDEÑASTE"}},
+                                         {2200, {"RAQUETAS", "RASQUETA", "ARQUETAS", "ATRAQUES", "TAQUERAS", "TARASQUE", "TASQUEAR"}},
+                                         {2209, {"CLARIFICASEIS", "CLASIFICAREIS", "SACRIFICIALES"}}};
+    for (const auto& q : leading) {
+        const WordSet& e = es[static_cast<std::size_t>(q.index)];
+        ASSERT_GE(e.size(), std::max<std::size_t>(2, q.words.size())) << q.index;
+        EXPECT_TRUE(std::equal(q.words.begin(), q.words.end(), e.begin())) << q.index;
+    }
+    // Lengths count code points, not bytes.
+    const struct {
+        int index;
+        std::size_t word;
+        const char* text;
+        std::size_t length;
+    } lengths[] = {{12, 0, "LÍE", 3}, {1095, 0, "AÑADAMOS", 8}, {1818, 0, "ORDEÑASTE", 9}, {1785, 0, "REATARÁN", 8},
+                   {1168, 0, "CUADRILÁTERAS", 13}, {1361, 0, "DISIPÁ", 6}};
+    for (const auto& c : lengths) {
+        const std::string& w = es[static_cast<std::size_t>(c.index)][c.word];
+        EXPECT_EQ(w, c.text);
+        EXPECT_EQ(CodePoints(w).size(), c.length) << w;
+        EXPECT_GT(w.size(), c.length) << w;
+    }
+    // The accent exceptions are the only entries whose words are not anagrams of word 0.
+    LevelTable rest = es;
+    for (int t : {44, 114, 1513, 1934}) rest[static_cast<std::size_t>(t)] = {"ABC", "BCA"};
+    ExpectShape(rest, U"ABCDEFGHIJLMNOPQRSTUVXYZ\u00C1\u00C9\u00CD\u00D3\u00DA\u00D1");
+    EXPECT_EQ(es[985].size(), 11u);
+    EXPECT_EQ(es[986].size(), 11u);
+    EXPECT_EQ(es[2099].size(), 4u);
+    // No word stands in two entries but the repeated pair.
+    std::vector<std::string> all;
+    for (std::size_t t = 0; t < es.size(); ++t)
+        if (t != 1082) all.insert(all.end(), es[t].begin(), es[t].end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(all.size() + es[1082].size(), 5942u);
 }
 
 TEST(LevelText, KeepsWordsExactlyAsWritten) {

@@ -42,7 +42,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de", "no", "nl", "sv"}) {
+    for (const char* code : {"en", "de", "es", "no", "nl", "sv", "ru"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -93,10 +93,26 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"partly given words at neither of their indexes", "sv", [](Language& l) { std::swap(l.table[1054], l.table[1053]); std::swap(l.table[1055], l.table[1052]); },
          "want \"ANSTÄLLNINGAR\" as word 0"},
         {"most frequent length of a run", "sv", [](Language& l) { l.config["runs"][3]["modeLengths"] = {4}; }, "run 4: most frequent lengths"},
-        {"series word count", "sv", [](Language& l) { l.config["groups"][0]["words"] = 2522; }, "the first series: words 2521"},
+        {"series word count", "sv", [](Language& l) { l.config["stretches"][0]["words"] = 2522; }, "the first series: words 2521"},
         {"distinct words", "sv", [](Language& l) { l.config["table"]["distinctWords"] = 5114; }, "5113 distinct words"},
+        {"the Latin E at 297", "ru", [](Language& l) { l.table[297] = {"\u0410\u041A\u0422E\u0420", "\u0422E\u0420\u041A\u0410"}; },
+         "table index 297: \"\u0410\u041A\u0422E\u0420\" holds a character outside the alphabet"},
+        {"a broken Е/Ё pair", "ru", [](Language& l) { std::swap(l.table[333][0], l.table[333][1]); }, "table index 333: not the words of table index 1203"},
+        {"Ё outside its entries", "ru", [](Language& l) { std::swap(l.table[46], l.table[45]); }, "table index 45: Ё outside its listed entries"},
         {"another entry with as many letters as the largest", "nl", [](Language& l) { l.table[1000] = l.table[1161]; },
          "table index 1000: as many letters as table index 1161"},
+        {"partly given words in another order", "es", [](Language& l) { std::swap(l.table[17][0], l.table[17][1]); }, "table index 17: word 0"},
+        {"partly given word missing", "es", [](Language& l) { l.table[1095][0] = l.table[1095][1]; }, "word 0 should be \"AÑADAMOS\""},
+        {"confined letter elsewhere", "es", [](Language& l) { l.table[1600] = {"LÚA", "ÚLA"}; }, "table index 1600: \"LÚA\" holds a letter kept out"},
+        {"Ñ in a surprise entry", "es", [](Language& l) { std::swap(l.table[2098], l.table[2099]); }, "table index 2099: "},
+        {"two accents in a word", "es", [](Language& l) { l.table[1600] = {"ÁÉL", "LÁÉ"}; }, "holds 2 letters beyond A to Z"},
+        {"a repeat not listed", "es", [](Language& l) { l.table[600] = l.table[500]; }, "also stands at"},
+        {"a listed repeat that differs", "es", [](Language& l) { std::swap(l.table[1082][0], l.table[1082][1]); }, "table index 1082: not the same word set"},
+        {"accented words off by one", "es", [](Language& l) { l.config["letterGroups"][0]["words"] = 537; }, "letter group accented: 536 words"},
+        {"mean word length off by a hundredth", "es", [](Language& l) { l.config["values"]["1"]["meanWordLength"] = "3.58"; }, "value 1: mean word length"},
+        {"most common length", "es", [](Language& l) { l.config["values"]["3"]["mostCommonLength"] = 4; }, "more common than 4"},
+        {"letters per entry range", "es", [](Language& l) { l.config["values"]["2"]["lettersRange"][1] = 9; }, "value 2: letters per entry"},
+        {"ordinary group word count", "es", [](Language& l) { l.config["groups"][0]["wordCountCounts"]["7"] = 5; }, "ordinary entries: entries per number of words"},
     };
     for (const auto& c : cases) {
         Language lang(c.code);

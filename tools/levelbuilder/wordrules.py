@@ -1,10 +1,11 @@
 """Word rules of the level builder: which candidate words a table may use.
 
 Every language configures the rules in the "wordRules" block of languages/<code>.json and in
-its word files, words/<code>/{names,offensive,keep}.txt. Rules, in order:
+its word files, words/<code>/{names,offensive,keep,unknown}.txt. Rules, in order:
   1 spelling   a spelling dictionary (hunspell) accepts the word in its real spelling
   2 names      not a name or an abbreviation (case signals, dictionary flags, the names list)
   3 offensive  not offensive in any inflected form (offensive list, npm lists, dictionary flags)
+  reading      not a word that a reader of the table found a casual player would not know
 Words are held in their table form (capitals, with the configured replacements such as ß -> SS);
 the rules restore the real spellings from it.
 """
@@ -17,7 +18,7 @@ import re
 import subprocess
 
 HUNSPELL_DIR = "/usr/share/hunspell"
-RULES = ("spelling", "names", "offensive")
+RULES = ("spelling", "names", "offensive", "reading")
 
 
 # ---------------------------------------------------------------- word files
@@ -135,6 +136,7 @@ class WordRules:
         self.names_list = read_word_file(os.path.join(folder, "names.txt"), self.table_form)
         self.offensive_list = read_word_file(os.path.join(folder, "offensive.txt"), self.table_form)
         self.keep_list = read_word_file(os.path.join(folder, "keep.txt"), self.table_form)
+        self.unknown_list = read_word_file(os.path.join(folder, "unknown.txt"), self.table_form)
         self.npm_entries = self._npm_lists()
         self.deny_stems, self.deny_exact = self._offensive_stems()
         self.source_spellings = {}  # table form -> spellings the lists wrote before folding (geëerd)
@@ -169,14 +171,10 @@ class WordRules:
     def _npm_lists(self):
         out = {}
         for ref in self.cfg.get("offensiveLists", []):
-            # "file.json#key": one language's list of a file that holds several
-            path, _, key = ref.partition("#")
-            with open(os.path.join(self.sources_dir, path), encoding="utf-8") as f:
-                entries = json.load(f)
-                for entry in entries[key] if key else entries:
-                    entry = entry.strip()
-                    if re.fullmatch(r"[^\W\d_]+", entry):
-                        out[self.table_form(entry)] = ref
+            for entry in read_npm_list(self.sources_dir, ref):
+                entry = entry.strip()
+                if re.fullmatch(r"[^\W\d_]+", entry):
+                    out[self.table_form(entry)] = ref
         return out
 
     def _offensive_stems(self):
@@ -256,6 +254,13 @@ class WordRules:
                 seen = True
         return seen
 
+    # Words the reading pass found unknown to a casual player.
+    def unknown_reason(self, word):
+        for s in sorted(self.stems(word)):
+            if s in self.unknown_list and (s == word or not self.unknown_list[s][1]):
+                return "unknown list: " + self.unknown_list[s][0]
+        return None
+
     # Rule 3.
     def offensive_reason(self, word, denied_forms=None, known=()):
         if word in self.deny_exact:
@@ -270,6 +275,20 @@ class WordRules:
                 if a in denied_forms and b in known or b in denied_forms and a in known:
                     return "compound of " + (a if a in denied_forms else b)
         return None
+
+
+def read_npm_list(sources_dir, ref):
+    """The entries of one npm list: "pkg/file.json" (a list, or an object's keys),
+    "pkg/file.json#key" (the list under one key) or "pkg/file.js" (an ES module's keys or strings)."""
+    path, _, key = ref.partition("#")
+    with open(os.path.join(sources_dir, path), encoding="utf-8") as f:
+        text = f.read()
+    if path.endswith(".js"):
+        return re.findall(r"^\s*'?([^\s':,]+)'?\s*[:,]", text, re.M)
+    data = json.loads(text)
+    if key:
+        data = data[key]
+    return [str(x) for x in data]
 
 
 def case_signals(cfg, tiers_raw, ranking_raw, table_form):

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <utf8.h>
+#include "tools/levelvalidator/ContentRules.h"
 
 namespace levelvalidator {
 namespace {
@@ -213,16 +214,21 @@ bool Repeated(const json& lang, int a, int b) {
     return false;
 }
 
-// Figures of stretches of the table ("groups": a series by index, or every surprise entry).
+// Figures of stretches of the table ("stretches": a series by index, or every surprise entry).
 void CheckGroups(const Table& table, const std::vector<int>& value, const std::vector<int>& lengths, const json& lang,
                  std::vector<std::string>& errors) {
-    for (const auto& g : lang.value("groups", json::array())) {
+    for (const auto& g : lang.value("stretches", json::array())) {
         Group group;
         const bool surprise = g.value("surprise", false);
         const int from = g.value("from", 0), to = g.value("to", static_cast<int>(table.size()) - 1);
         for (int t = from; t <= to && t < static_cast<int>(table.size()); ++t)
             if (!surprise || value[static_cast<std::size_t>(t)] >= 50) group.Add(table[static_cast<std::size_t>(t)], lengths[static_cast<std::size_t>(t)]);
-        CheckGroup(g.value("name", "a group"), group, g, errors);
+        const std::string name = g.value("name", "a group");
+        CheckGroup(name, group, g, errors);
+        const json some = g.value("someLengthCounts", json::object());
+        for (const auto& [L, n] : some.items())
+            if (group.lengths[std::stoi(L)] != n.get<int>())
+                errors.push_back(name + ": " + std::to_string(group.lengths[std::stoi(L)]) + " entries of " + L + " letters, want " + n.dump());
     }
 }
 
@@ -249,6 +255,41 @@ void CheckDistinctWords(const Table& table, const json& figures, std::vector<std
     for (const auto& e : table) words.insert(e.begin(), e.end());
     if (static_cast<int>(words.size()) != figures["distinctWords"].get<int>())
         errors.push_back("the table: " + std::to_string(words.size()) + " distinct words, want " + figures["distinctWords"].dump());
+}
+
+// foldedEntries {"letter": "Ё", "as": "Е", "entries": 19, "indexes": [...], "pairs": [[a, b], ...]}: the letter
+// stands in exactly the listed entries and the second entry of each pair, in every word there; the first entry of a
+// pair holds the same words written with the plain letter.
+void CheckFoldedEntries(const Table& table, const json& figures, std::vector<std::string>& errors) {
+    if (!figures.contains("foldedEntries")) return;
+    const json& rule = figures["foldedEntries"];
+    const std::string letter = rule.at("letter"), plain = rule.at("as");
+    std::set<int> want = rule.at("indexes").get<std::set<int>>();
+    for (const auto& pair : rule.value("pairs", json::array())) want.insert(pair[1].get<int>());
+    auto fold = [&](std::string w) {
+        for (std::size_t at; (at = w.find(letter)) != std::string::npos;) w.replace(at, letter.size(), plain);
+        return w;
+    };
+    int entries = 0;
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        int with = 0;
+        for (const auto& w : table[t]) with += w.find(letter) != std::string::npos ? 1 : 0;
+        if (with) ++entries;
+        const bool listed = want.count(static_cast<int>(t)) > 0;
+        if (with && !listed) errors.push_back(At(static_cast<int>(t)) + ": " + letter + " outside its listed entries");
+        if (listed && with != static_cast<int>(table[t].size()))
+            errors.push_back(At(static_cast<int>(t)) + ": not every word holds " + letter);
+    }
+    if (rule.contains("entries") && entries != rule["entries"].get<int>())
+        errors.push_back("the table: " + letter + " in " + std::to_string(entries) + " entries, want " + rule["entries"].dump());
+    for (const auto& pair : rule.value("pairs", json::array())) {
+        const auto a = pair[0].get<std::size_t>(), b = pair[1].get<std::size_t>();
+        if (a >= table.size() || b >= table.size()) continue;
+        Entry folded;
+        for (const auto& w : table[b]) folded.push_back(fold(w));
+        if (folded != table[a])
+            errors.push_back(At(static_cast<int>(a)) + ": not the words of " + At(static_cast<int>(b)) + " written with " + plain);
+    }
 }
 
 }  // namespace
@@ -387,7 +428,7 @@ Result Validator::Check(const Table& table) const {
             hasExtra = hasExtra || wordExtra;
             if (lang.at("table").value("uniqueWords", false)) {
                 auto [it, fresh] = wordAt.emplace(w, t);
-                if (!fresh && it->second != t && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+                if (!fresh && it->second != t && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
             }
         }
         if (hasExtra) ++extraEntries;
@@ -403,7 +444,7 @@ Result Validator::Check(const Table& table) const {
                 if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
             if (figures.value("uniqueLetterSets", false)) {
                 auto [it, fresh] = keyAt.emplace(key, t);
-                if (!fresh && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+                if (!fresh && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
             }
         }
         // The shared ranges of each value.
@@ -469,14 +510,20 @@ Result Validator::Check(const Table& table) const {
             errors.push_back(At(t) + ": want " + Quote(want) + ", has " + (t >= 0 && t < count ? Quote(table[static_cast<std::size_t>(t)]) : "none"));
     }
 
-    // Denied forms, by exact match only: a word that merely begins with one is fine.
+    CheckContentRules(profile_, lang, table, value, runOf, errors);
+
+    // Denied forms, by exact match only: a word that merely begins with one is fine. The words of
+    // quoted entries, and the given words of partly given ones, stay as the content gives them.
     if (!denied_.empty()) {
         std::set<int> quoted;
         for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
+        std::set<std::string> given;
+        for (const auto& p : lang.value("partial", json::array()))
+            for (const auto& w : p.at("words")) given.insert(w.get<std::string>());
         for (int t = 0; t < count; ++t) {
             if (quoted.count(t)) continue;
             for (const auto& w : table[static_cast<std::size_t>(t)])
-                if (denied_.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
+                if (denied_.count(w) && !given.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
         }
     }
 
@@ -510,6 +557,7 @@ Result Validator::Check(const Table& table) const {
     CheckGroups(table, value, lengths, lang, errors);
     CheckModeLengths(byRun, lang, errors);
     CheckDistinctWords(table, figures, errors);
+    CheckFoldedEntries(table, figures, errors);
 
     // Statistics, not targets.
     long total = 0;

@@ -278,6 +278,12 @@ TEST_F(CoreTest, ApplicationPauseReachesEveryScript) {
 
 TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
     Write("Materials/broken.json", "{\"shader\":");
+    // Templates that are JSON but not a template (found by fuzzing the loader): each threw.
+    Write("Templates/number.json", "42");
+    Write("Templates/list.json", "[{\"name\":\"a\"}]");
+    Write("Templates/text.json", "\"gameLetter\"");
+    Write("Templates/null.json", "null");
+    Write("Templates/badname.json", "{\"name\":5,\"children\":[]}");
     Resources& r = eng->resources();
     struct Case {
         const char* what;
@@ -289,6 +295,11 @@ TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
         {"template", [&] { return r.LoadTemplate("Templates/nope") != nullptr; }, "Missing template resource \"Templates/nope\""},
         {"damaged material", [&] { return r.LoadMaterial("Materials/broken") != nullptr; }, "Damaged resource \"Materials/broken\""},
         {"path out of the assets", [&] { return r.LoadTemplate("../Templates/tile") != nullptr; }, "\"../Templates/tile\""},
+        {"template a number", [&] { return r.LoadTemplate("Templates/number") != nullptr; }, "Damaged template \"Templates/number\": not an object"},
+        {"template a list", [&] { return r.LoadTemplate("Templates/list") != nullptr; }, "Damaged template \"Templates/list\": not an object"},
+        {"template a text", [&] { return eng->Instantiate("Templates/text") != nullptr; }, "Damaged template \"Templates/text\": not an object"},
+        {"template null", [&] { return r.LoadTemplate("Templates/null") != nullptr; }, "Damaged template \"Templates/null\": not an object"},
+        {"template named by a number", [&] { return eng->Instantiate("Templates/badname") != nullptr; }, "Damaged template \"Templates/badname\": its name is not a text"},
     };
     for (const auto& c : cases) {
         log.Clear();

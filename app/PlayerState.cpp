@@ -1,0 +1,119 @@
+#include "app/PlayerState.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "Scripts/Game/GameElementsHandler.h"
+#include "Scripts/Managers/PopupManager.h"
+#include "Scripts/Managers/SaveManager.h"
+#include "Scripts/TheTransporter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/PreferenceStores.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using nlohmann::json;
+
+double Rounded(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+// The board's words: found, or how many of their first letters clues show.
+json Words(const GameElementsHandler& board) {
+    json words = json::array();
+    for (std::size_t i = 0; i < board.wordsToFind.size(); ++i) {
+        const int progress = i < board.wordsProgression.size() ? board.wordsProgression[i] : 0;
+        const bool found = progress == 50;
+        std::string clueLetters;
+        if (!found && progress > 0) {
+            const auto letters = GameElementsHandler::Letters(board.wordsToFind[i]);
+            for (int k = 0; k < progress && k < static_cast<int>(letters.size()); ++k) clueLetters += letters[static_cast<std::size_t>(k)];
+        }
+        words.push_back({{"word", board.wordsToFind[i]}, {"found", found}, {"clueLetters", clueLetters}});
+    }
+    return words;
+}
+
+// The dealt tiles in the word's order, where they stand.
+json Tiles(const GameElementsHandler& board) {
+    json tiles = json::array();
+    for (const auto& ref : board.lettersGoList) {
+        const engine::GameObject* tile = ref.TryGet();
+        if (!tile) continue;
+        const engine::Text* label = tile->GetComponentInChildren<engine::Text>(true);
+        const auto p = tile->transform().localPosition;
+        tiles.push_back({{"letter", label ? label->text : std::string()}, {"x", Rounded(p.x)}, {"y", Rounded(p.y)}});
+    }
+    return tiles;
+}
+
+}  // namespace
+
+nlohmann::json PlayerState(engine::Engine& engine) {
+    json state;
+    state["scene"] = engine.activeSceneName();
+
+    state["currentLang"] = nullptr;
+    state["currentDay"] = nullptr;
+    state["currentLevel"] = nullptr;
+    if (const TheTransporter* play = engine.FindObjectOfType<TheTransporter>()) {
+        state["currentLang"] = play->currentLang;
+        state["currentDay"] = play->currentDay;
+        state["currentLevel"] = play->currentLevel;
+    }
+
+    state["clues"] = nullptr;
+    if (engine.services().prefs) state["clues"] = SaveManager::Instance().LoadClues();
+
+    state["words"] = nullptr;
+    state["tiles"] = nullptr;
+    state["panel"] = false;
+    if (const GameElementsHandler* board = engine.FindObjectOfType<GameElementsHandler>()) {
+        state["words"] = Words(*board);
+        state["tiles"] = Tiles(*board);
+        state["panel"] = board->phase() == GameElementsHandler::BoardPhase::Completing;
+    }
+
+    state["popup"] = false;
+    state["popupPanel"] = nullptr;
+    if (const PopupManager* popup = PopupManager::Existing(); popup && popup->isShown()) {
+        state["popup"] = true;
+        state["popupPanel"] = popup->GetActivePanelID();
+    }
+    return state;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temp = path.string() + ".tmp-" + std::to_string(::getpid());
+    auto fail = [&](const std::string& what) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temp.c_str());
+        throw std::runtime_error("cannot write " + path.string() + ": " + what + " (" + why + ")");
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot create its temporary file");
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int saved = errno;
+            ::close(fd);
+            errno = saved ? saved : EIO;
+            fail("writing");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fail("flushing");
+    }
+    if (::close(fd) != 0) fail("closing");
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail("renaming its temporary file");
+}

@@ -1,0 +1,72 @@
+"""Word sources beside the plain Debian lists: hunspell expansions and encodings.
+
+A tier file named "hunspell:NAME" is the expansion of /usr/share/hunspell/NAME.dic by the
+language's `expand` settings, cached in build/levelsources. Other tier files are read from
+/usr/share/dict in the encoding the language names for them, and every line is taken as NFC.
+"""
+
+import hashlib
+import os
+import unicodedata
+
+import affixes
+
+HUNSPELL_DIR = "/usr/share/hunspell"
+DICT_DIR = "/usr/share/dict"
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CACHE = os.path.join(ROOT, "build", "levelsources", "expanded")
+
+_expansions = {}
+
+
+def expansion(lang, name):
+    """(forms, forms only the skipped affix classes make) of a hunspell dictionary."""
+    if name in _expansions:
+        return _expansions[name]
+    opts = lang.cfg["sources"].get("expand", {}).get(name, {})
+    aff = os.path.join(HUNSPELL_DIR, name + ".aff")
+    dic = os.path.join(HUNSPELL_DIR, name + ".dic")
+    skip = opts.get("skipFlags", [])
+    if skip == "nonAscii":
+        skip = affixes.non_ascii_flags(aff)
+    os.makedirs(CACHE, exist_ok=True)
+    digest = hashlib.sha1(repr((skip, opts.get("skipRule"), os.path.getsize(dic))).encode()).hexdigest()[:12]
+    tag = f"{name}-{digest}"
+    kept_path = os.path.join(CACHE, tag + ".forms.txt")
+    skipped_path = os.path.join(CACHE, tag + ".skipped.txt")
+    if os.path.exists(kept_path) and os.path.exists(skipped_path):
+        with open(kept_path, encoding="utf-8") as f:
+            kept = f.read().split("\n")[:-1]
+        with open(skipped_path, encoding="utf-8") as f:
+            skipped = set(f.read().split("\n")[:-1])
+    else:
+        kept, skipped = affixes.expand_dictionary(aff, dic, skip, opts.get("skipRule"))
+        kept = sorted(unicodedata.normalize("NFC", w) for w in kept)
+        skipped = {unicodedata.normalize("NFC", w) for w in skipped}
+        with open(kept_path, "w", encoding="utf-8") as f:
+            f.write("".join(w + "\n" for w in kept))
+        with open(skipped_path, "w", encoding="utf-8") as f:
+            f.write("".join(w + "\n" for w in sorted(skipped)))
+    _expansions[name] = (kept, skipped)
+    return _expansions[name]
+
+
+def source_lines(lang, f):
+    """The lines of one tier file, NFC, without line ends."""
+    if f.startswith("hunspell:"):
+        return expansion(lang, f.split(":", 1)[1])[0]
+    enc = lang.cfg["sources"].get("encodings", {}).get(f, "utf-8")
+    with open(os.path.join(DICT_DIR, f), encoding=enc) as fh:
+        return [unicodedata.normalize("NFC", line.rstrip("\n")) for line in fh]
+
+
+def pronoun_forms(lang):
+    """Source forms that only affix classes the language skips make (attached pronouns)."""
+    out = set()
+    for name in lang.cfg["sources"].get("expand", {}):
+        out |= expansion(lang, name)[1]
+    return out
+
+
+def extra_letter_count(word, extra):
+    return sum(1 for c in word if c in extra)
