@@ -114,7 +114,9 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
     }
     // AddressSanitizer keeps freed memory in quarantine, so resident memory grows there anyway;
     // the counts above stand for leaks in that build.
-    if (!kSanitized) EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
+    if (!kSanitized) {
+        EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
+    }
 
     driver().StepFrames(60);
     ASSERT_NE(driver().Find("panelGoVelmora"), nullptr);
