@@ -11,6 +11,7 @@
 
 namespace {
 
+using levelvalidator::Entry;
 using levelvalidator::Table;
 using nlohmann::json;
 
@@ -158,6 +159,27 @@ TEST(LevelValidator, DeniedWordsByExactMatchOutsideQuotedEntries) {
         } else {
             EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
         }
+    }
+}
+
+// The committed lists hold the inflected forms the builder derived, so a form never typed into a
+// list by hand still fails.
+TEST(LevelValidator, CommittedDeniedFormsCatchInflectedWords) {
+    const struct {
+        const char* code;
+        Entry entry;
+        const char* expected;
+    } cases[] = {
+        {"de", {"HURENDEN", "HUNDERE"}, "\"HURENDEN\" is a denied word"},
+        {"de", {"SCHEISST", "SCHIESST"}, "\"SCHEISST\" is a denied word"},
+        {"en", {"DAGOES", "GOADES"}, "\"DAGOES\" is a denied word"},
+        {"en", {"RETARDED", "TARDREED"}, "\"RETARDED\" is a denied word"},
+    };
+    for (const auto& c : cases) {
+        Language lang(c.code);
+        ASSERT_FALSE(lang.denied.empty()) << c.code;
+        lang.table[1500] = c.entry;
+        EXPECT_TRUE(Mentions(lang.Check(), c.expected)) << c.code << " " << c.entry[0];
     }
 }
 

@@ -14,6 +14,18 @@
 namespace menu_test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Resident memory of this process in kilobytes.
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -100,7 +112,9 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
             EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
         }
     }
-    EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
+    // AddressSanitizer keeps freed memory in quarantine, so resident memory grows there anyway;
+    // the counts above stand for leaks in that build.
+    if (!kSanitized) EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
 
     driver().StepFrames(60);
     ASSERT_NE(driver().Find("panelGoVelmora"), nullptr);

@@ -324,9 +324,10 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
     reasons = {}
     stem_denied = set()
     for w in words:
-        if rules.offensive_reason(w):
+        if w not in rules.deny_exact and rules.offensive_reason(w):
             stem_denied.add(w)
-    denied_forms = stem_denied | set(rules.deny_stems) | set(rules.deny_exact)
+    # Parts of compounds: forms denied by stem; an exact-only form (KOT) stays a fair part (KOTFLÜGEL).
+    denied_forms = stem_denied | set(rules.deny_stems)
     for w in words:
         why = []
         if not rules.spelled(w):
@@ -1012,9 +1013,10 @@ class Builder:
             tot["groups"][x][0] += sign * w
             tot["groups"][x][1] += sign * e
 
-    def tune(self, entries, rounds=400000):
+    def tune(self, entries, rounds=400000, seed=20240601):
         lang = self.lang
-        rng = random.Random(20240601)
+        rng = random.Random(seed)
+        self.used = {e[3] for e in entries}
         stats = self.total_stats(entries)
         cost = self.targets_cost(stats)
         closed = {r for r, f in self.forbid_run.items() if lang.extra and lang.extra <= f}
@@ -1668,6 +1670,11 @@ def main():
     b = Builder(lang, classes, plan, rank)
     entries = b.assign()
     cost, stats = b.tune(entries)
+    for attempt in range(1, 6):
+        if cost == 0:
+            break
+        # Another walk from where the last one stopped; still the same result on every run.
+        cost, stats = b.tune(entries, seed=20240601 + attempt)
     if cost and b.letter_groups:
         fixed = b.exact_letter_fix(entries)
         cost = cost if fixed is None else fixed
