@@ -310,7 +310,8 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
     rules = wordrules.WordRules(lang.code, lang.cfg["wordRules"], HERE, sources_dir)
     rules.source_spellings = lang.source_forms
     quoted = sorted({w for ws in lang.quoted.values() for w in ws} |
-                    {w for p in lang.cfg.get("partial", []) for w in p["words"]})
+                    {w for p in lang.cfg.get("partly", [])
+                     for w in list(p.get("at", {}).values()) + p.get("among", []) + ([p["last"]] if "last" in p else [])})
     words = sorted(set(tier_of) | set(quoted))
     rules.check(words)
     src = lang.cfg["sources"]
@@ -1515,8 +1516,32 @@ class Builder:
         for p in sorted(range(len(positions)), key=lambda p: (len(fits[p]), p)):
             q = next((q for q in fits[p] if q not in taken), None)
             if q is None:
-                sys.exit(f"no entry fits table index {positions[p]}")
+                return Builder.fit_rules_by_matching(positions, seq, fits)
             taken.add(q)
+            out[p] = seq[q]
+        return out
+
+    @staticmethod
+    def fit_rules_by_matching(positions, seq, fits):
+        """A full matching of positions to entries (augmenting paths), entries in their order."""
+        owner = {}  # entry -> position
+
+        def place(p, seen):
+            for q in fits[p]:
+                if q in seen:
+                    continue
+                seen.add(q)
+                if q not in owner or place(owner[q], seen):
+                    owner[q] = p
+                    return True
+            return False
+
+        sys.setrecursionlimit(max(10000, 4 * len(seq)))
+        for p in sorted(range(len(positions)), key=lambda p: (len(fits[p]), p)):
+            if not place(p, set()):
+                sys.exit(f"no entry fits table index {positions[p]}")
+        out = [None] * len(positions)
+        for q, p in owner.items():
             out[p] = seq[q]
         return out
 
@@ -1612,7 +1637,6 @@ def main():
     args = ap.parse_args()
     lang = Language(args.lang)
     pool, rank = load_pool(lang, args.sources)
-    lang.quoted.update(pins.complete_partial(lang, pool))
     complete_partly(lang, pool)
     pool = place_split_pairs(lang, pool)
     pool = place_folded(lang, pool)

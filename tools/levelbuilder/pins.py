@@ -1,11 +1,8 @@
-"""Entries the configuration gives in part.
+"""Entries the builder picks for a letter rule (partly given entries: complete_partly).
 
-- `partial`: the given words lead the entry in their order (and `last`, where given, ends it); the rest of the entry comes from the
-  given words' letter class, most common first, up to `size` (by default the given words, at
-  least two). A class too small fails naming the index.
 - `chosen`: an entry that must hold the given `letters`, of `size` words, taken from the most
   common unused class that its run and the index's rules allow.
-Both become fixed entries of the table before the plan is made.
+It becomes a fixed entry of the table before the plan is made.
 """
 
 import sys
@@ -15,22 +12,6 @@ import planrules
 
 def key_of(word):
     return "".join(sorted(word))
-
-
-def complete_partial(lang, pool):
-    out = {}
-    for p in lang.cfg.get("partial", []):
-        t, given = p["index"], list(p["words"])
-        size = p.get("size", max(2, len(given)))
-        key = key_of(given[0])
-        rest = sorted((s, w) for w, s in pool.items() if key_of(w) == key and w not in given)
-        last = [p["last"]] if "last" in p else []
-        rest = [(sc, w) for sc, w in rest if w not in last]
-        words = given + [w for _, w in rest][: max(0, size - len(given) - len(last))] + last
-        if len(words) < size:
-            sys.exit(f"table index {t}: the letters of {given[0]} give {len(words)} words, want {size}")
-        out[t] = words
-    return out
 
 
 def choose_required(lang, classes, rules):

@@ -131,20 +131,7 @@ void CheckFigures(const std::string& name, const Figures& f, const json& t, std:
         }
 }
 
-void CheckPartial(const json& lang, const Table& table, std::vector<std::string>& errors) {
-    for (const auto& p : lang.value("partial", json::array())) {
-        const int t = p.at("index");
-        const auto given = p.at("words").get<std::vector<std::string>>();
-        if (t < 0 || t >= static_cast<int>(table.size())) continue;
-        const Entry& e = table[static_cast<std::size_t>(t)];
-        for (std::size_t i = 0; i < given.size(); ++i)
-            if (i >= e.size() || e[i] != given[i])
-                errors.push_back(At(t) + ": word " + std::to_string(i) + " should be \"" + given[i] + "\"");
-        if (p.contains("last") && (e.empty() || e.back() != p["last"].get<std::string>()))
-            errors.push_back(At(t) + ": the last word should be \"" + p["last"].get<std::string>() + "\"");
-        if (p.contains("size") && static_cast<int>(e.size()) != p["size"].get<int>())
-            errors.push_back(At(t) + ": " + std::to_string(e.size()) + " words, want " + std::to_string(p["size"].get<int>()));
-    }
+void CheckChosen(const json& lang, const Table& table, std::vector<std::string>& errors) {
     for (const auto& c : lang.value("chosen", json::array())) {
         const int t = c.at("index");
         if (t < 0 || t >= static_cast<int>(table.size())) continue;
@@ -297,14 +284,6 @@ void CheckCells(const json& profile, const json& lang, const Table& table, const
 
 }  // namespace
 
-bool IsRepeat(const json& language, int a, int b) {
-    for (const auto& r : language.value("repeats", json::array())) {
-        const auto idx = r.get<std::vector<int>>();
-        if (std::count(idx.begin(), idx.end(), a) && std::count(idx.begin(), idx.end(), b)) return true;
-    }
-    return false;
-}
-
 void CheckContentRules(const json& profile, const json& lang, const Table& table, const std::vector<int>& value,
                        const std::vector<int>& runOf, std::vector<std::string>& errors) {
     const json& runs = profile.at("runs");
@@ -337,16 +316,10 @@ void CheckContentRules(const json& profile, const json& lang, const Table& table
     for (const char* k : {"meanWordLength", "meanLetters", "entriesOfLength"})
         if (lang.at("table").contains(k)) own[k] = lang["table"][k];
     CheckFigures("the table", whole, own, errors);
-    CheckPartial(lang, table, errors);
+    CheckChosen(lang, table, errors);
     CheckCells(profile, lang, table, value, runOf, errors);
     CheckLetterRules(lang, table, value, errors);
     CheckLetterGroups(lang, table, value, errors);
-    for (const auto& r : lang.value("repeats", json::array())) {
-        const auto idx = r.get<std::vector<int>>();
-        for (int t : idx)
-            if (t >= 0 && t < static_cast<int>(table.size()) && table[static_cast<std::size_t>(t)] != table[static_cast<std::size_t>(idx[0])])
-                errors.push_back(At(t) + ": not the same word set as " + At(idx[0]));
-    }
 }
 
 }  // namespace levelvalidator
