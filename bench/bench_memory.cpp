@@ -52,6 +52,17 @@ std::string g_self;
 std::filesystem::path g_sizes;
 long g_boardKb = 0, g_bareKb = 0;
 
+// Resident memory of this process now, in kB.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+std::vector<std::pair<std::string, long>> g_stages;
+
 // The busy board, then the sizes of the fonts and textures it holds written to `out`.
 int Board(const std::string& out) {
     NullSink quiet;
@@ -66,6 +77,7 @@ int Board(const std::string& out) {
         SdlApp app(options);
         std::string error;
         if (!app.Open(&error)) return 1;
+        g_stages.emplace_back("window, renderer and font open", ResidentKb());
         EngineSettings settings;
         settings.screenWidth = app.window().viewport().w;
         settings.screenHeight = app.window().viewport().h;
@@ -77,9 +89,11 @@ int Board(const std::string& out) {
         prefs.dataDirectory = dir;
         services.prefs = SqlitePreferenceStores::Open(prefs);
         engine.SetServices(&services);
+        g_stages.emplace_back("engine and stores open", ResidentKb());
         if (LevelStart::Prepare(1, 0, 0)) return 1;
         engine.LoadSceneNow("game");
         for (int i = 0; i < 80; ++i) app.RunFrame();
+        g_stages.emplace_back("board loaded and dealt, 80 frames", ResidentKb());
         GameObject& content = engine.FindRequired("gameContent");
         for (int k = 0; k < 13; ++k) {
             GameObject* tile = engine.Instantiate("Templates/gameLetter", &content);
@@ -93,7 +107,9 @@ int Board(const std::string& out) {
         effect.loop = true;
         effect.Play();
         for (int i = 0; i < 150; ++i) app.RunFrame();
+        g_stages.emplace_back("13 tiles flying and the smoke, 150 frames", ResidentKb());
         std::ofstream file(out);
+        for (const auto& [stage, kb] : g_stages) file << "stage " << kb << " " << stage << "\n";
         for (int size : app.renderer().texts().FontSizes()) file << "font " << size << "\n";
         for (auto [w, h] : app.renderer().sprites().TextureSizes()) file << "texture " << w << " " << h << "\n";
         for (auto [w, h] : app.renderer().texts().TextureSizes()) file << "texture " << w << " " << h << "\n";
@@ -118,7 +134,10 @@ int Bare(const std::string& in) {
     std::ifstream file(in);
     std::string kind;
     while (file >> kind) {
-        if (kind == "font") {
+        if (kind == "stage") {
+            std::string rest;
+            std::getline(file, rest);
+        } else if (kind == "font") {
             int size = 0;
             file >> size;
             if (TTF_Font* f = TTF_OpenFont(fontFile->c_str(), size)) fonts.push_back(f);
@@ -193,6 +212,21 @@ int main(int argc, char** argv) {
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     g_sizes = std::filesystem::temp_directory_path() / ("velmora-bench-memory-sizes-" + std::to_string(::getpid()));
     const int rc = bench::RunAndReport(argc, argv, [](const bench::RatioReporter&) {
+        std::ifstream file(g_sizes);
+        std::string line;
+        int fonts = 0, textures = 0;
+        long pixels = 0;
+        while (std::getline(file, line)) {
+            long kb = 0;
+            int at = 0;
+            if (std::sscanf(line.c_str(), "stage %ld %n", &kb, &at) == 1 && at > 0)
+                std::printf("Busy board resident %.1f MB after: %s\n", static_cast<double>(kb) / 1024.0, line.c_str() + at);
+            fonts += line.rfind("font ", 0) == 0;
+            int w = 0, h = 0;
+            if (std::sscanf(line.c_str(), "texture %d %d", &w, &h) == 2) ++textures, pixels += static_cast<long>(w) * h;
+        }
+        std::printf("Textures kept at the busy board: %d (%.1f MB of pixels), fonts: %d\n", textures,
+                    static_cast<double>(pixels) * 4 / (1024.0 * 1024.0), fonts);
         if (g_boardKb > 0 && g_bareKb > 0)
             std::printf("Peak memory at the busiest board / bare SDL2 program with the same textures (goal: at most "
                         "1.5): ratio %.2f (%.1f MB against %.1f MB)\n",

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -288,8 +289,19 @@ void Timed(benchmark::State& state, const std::string& name, const std::function
     state.counters["p99_us"] = Percentile(times, 0.99) * 1e6;
 }
 
+// Pictures rasterised and labels rendered per timed frame, to tell drawing from preparing.
+void CountCacheWork(benchmark::State& state, SceneBench& b, std::uint64_t sprites0, std::uint64_t texts0) {
+    const double frames = static_cast<double>(state.iterations());
+    if (frames <= 0) return;
+    state.counters["sprite_loads_per_frame"] =
+        static_cast<double>(b.app->renderer().sprites().loadCount() - sprites0) / frames;
+    state.counters["text_renders_per_frame"] =
+        static_cast<double>(b.app->renderer().texts().renderCount() - texts0) / frames;
+}
+
 void BM_PopupFadeInFrame(benchmark::State& state) {
     PopupBench& b = Popup();
+    const auto sprites0 = b.app->renderer().sprites().loadCount(), texts0 = b.app->renderer().texts().renderCount();
     Timed(
         state, "popup", [&] { b.app->RunFrame(); ++b.frame; },
         [&] {
@@ -297,6 +309,7 @@ void BM_PopupFadeInFrame(benchmark::State& state) {
         });
     state.counters["rects"] = static_cast<double>(b.bareRects.size());
     state.counters["textures"] = static_cast<double>(b.bareTextures.size());
+    CountCacheWork(state, b, sprites0, texts0);
 }
 BENCHMARK(BM_PopupFadeInFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -318,6 +331,7 @@ BENCHMARK(BM_BarePopupFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PanelWithSmokeFrame(benchmark::State& state) {
     PanelBench& b = Panel();
+    const auto sprites0 = b.app->renderer().sprites().loadCount(), texts0 = b.app->renderer().texts().renderCount();
     Timed(
         state, "panel", [&] { b.app->RunFrame(); ++b.frame; },
         [&] {
@@ -325,6 +339,7 @@ void BM_PanelWithSmokeFrame(benchmark::State& state) {
         });
     state.counters["rects"] = static_cast<double>(b.bareRects.size());
     state.counters["textures"] = static_cast<double>(b.bareTextures.size());
+    CountCacheWork(state, b, sprites0, texts0);
 }
 BENCHMARK(BM_PanelWithSmokeFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
