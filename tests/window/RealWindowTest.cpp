@@ -257,7 +257,16 @@ TEST_F(RealWindow, ClicksSpellAWordAResizeLetterboxesAndARestoreResumes) {
     std::vector<std::string> windowed = {VELMORA_GAME_BINARY, "--data-dir", data.string(), "--state-out",
                                          (root_ / "window.json").string()};
     windowed.insert(windowed.end(), same.begin(), same.end());
+    // Under the sanitizers: the display's own libraries that SDL loads (D-Bus, the X and GL
+    // drivers it unloads again) leave allocations behind that are not the game's; the offscreen
+    // runs of the other tests keep the leak check on the game's own code.
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    ::setenv("ASAN_OPTIONS", (asan.empty() ? "detect_leaks=0" : asan + ":detect_leaks=0").c_str(), 1);
     game_ = Spawn(windowed, display_, root_ / "game.log");
+    if (asan.empty())
+        ::unsetenv("ASAN_OPTIONS");
+    else
+        ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
     for (int i = 0; i < 200 && window_.empty(); ++i) {
         std::istringstream found(Xdotool({"search", "--onlyvisible", "--name", "^Velmora Cup$"}));
         found >> window_;
