@@ -6,17 +6,13 @@
 - `extraLettersLastOnly`: a letter beyond A to Z only as the last letter of a word.
 - `table.letterContexts`: a letter only before, or after, some letters (Q before U).
 - `dropRomanNumerals`: words that read as Roman numerals.
-- words/<code>/rare.txt: exact forms, each with a reason, that a casual player would not take for
-  a word of the language although the spelling dictionary holds them (the reading pass's finds).
 """
 
-import os
 import re
-import unicodedata
 
 import sources as src_mod
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+dropped = {}  # filter -> words it dropped, for the builder's report
 
 
 def contexts_hold(word, contexts):
@@ -30,24 +26,6 @@ def contexts_hold(word, contexts):
             if "after" in c and (i == 0 or word[i - 1] not in c["after"]):
                 return False
     return True
-
-
-def rare_words(code):
-    path = os.path.join(HERE, "words", code, "rare.txt")
-    out = {}
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            for n, line in enumerate(f, 1):
-                line = line.strip()
-                if not line or line.startswith("#"):
-                    continue
-                parts = line.split(None, 1)
-                if len(parts) < 2:
-                    raise SystemExit(f"{path}:{n}: a word needs a reason")
-                out[unicodedata.normalize("NFC", parts[0]).upper()] = parts[1]
-    return out
-
-dropped = {}  # filter -> words it dropped, for the builder's report
 
 
 def apply(lang, tier_of, raw_of):
@@ -83,10 +61,4 @@ def apply(lang, tier_of, raw_of):
         for w in bad:
             del out[w]
         dropped["attached pronoun"] = len(bad)
-    rare = rare_words(lang.code)
-    if rare:
-        bad = [w for w in out if w in rare]
-        for w in bad:
-            del out[w]
-        dropped["rare"] = len(bad)
     return out
