@@ -16,8 +16,10 @@
 #include "Scripts/Menu/Scroll/LevelScrollerController.h"
 #include "Scripts/Managers/LocalizationManager.h"
 #include "Scripts/Managers/SaveManager.h"
+#include "Scripts/Parameters/LevelTables.h"
 #include "Scripts/Parameters/LevelsParameters.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "Scripts/Parameters/GameSettings.h"
 #include "Scripts/Social/Contact.h"
 #include "Scripts/Social/GoVelmora.h"
@@ -312,6 +314,12 @@ void InputSwitchManager::LangRowDown(engine::GameObject& go, engine::Vec2 pos) {
 
 void InputSwitchManager::LangRowUp(engine::GameObject&, engine::Vec2 pos) {
     if (!_langSelected || !IsTap(pos)) return;
+    if (!LevelTables::Has(_idLang)) {
+        // Its levels would be empty: the language stays as it is.
+        engine::Log::Warning("No level table for language " + std::to_string(_idLang) + " yet; the language stays");
+        _langSelected = false;
+        return;
+    }
     ChangeLanguage(_idLang);
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Scripts/Managers/ManagerInstance.h"
+#include "Scripts/Parameters/LevelTables.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -65,7 +66,13 @@ bool SaveManager::FirstLaunch() {
     if (plain.GetInt("notFirstLaunch", 0) == 1) return false;
     plain.SetInt("notFirstLaunch", 1);
     std::optional<engine::LocaleInfo> locale = engine::Engine::Current().services().locale->SystemLocale();
-    SaveLang(LanguageIndexOf(locale ? locale->language : std::string()));
+    int lang = LanguageIndexOf(locale ? locale->language : std::string());
+    // A language whose level table this build lacks would open on an empty board.
+    if (!LevelTables::Has(lang)) {
+        engine::Log::Warning("No level table for the system language yet; playing in English");
+        lang = kEnglish;
+    }
+    SaveLang(lang);
     return true;
 }
 

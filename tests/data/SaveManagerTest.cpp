@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "DataTestSupport.h"
+#include "Scripts/Parameters/LevelTables.h"
 #include "Scripts/Managers/SaveManager.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/prefs/PlainIntArray.h"
@@ -45,14 +46,14 @@ TEST_F(SaveManagerTest, FreshStoreAnswersTheAbsentValuesAndWritesNothing) {
 }
 
 TEST_F(SaveManagerTest, FirstLaunchOnceThenNever) {
-    locale_->Set(engine::LocaleInfo{"pt", "BR"});
+    locale_->Set(engine::LocaleInfo{"ru", "RU"});
     EXPECT_EQ(saves().LoadLang(), 0);
     EXPECT_TRUE(saves().FirstLaunch());
-    EXPECT_EQ(saves().LoadLang(), 6);
+    EXPECT_EQ(saves().LoadLang(), 7);
     locale_->Set(engine::LocaleInfo{"fr", "FR"});
     EXPECT_FALSE(saves().FirstLaunch());
     EXPECT_FALSE(saves().FirstLaunch());
-    EXPECT_EQ(saves().LoadLang(), 6);
+    EXPECT_EQ(saves().LoadLang(), 7);
 }
 
 TEST_F(SaveManagerTest, SystemLanguageMapsByLanguageAlone) {
@@ -73,8 +74,10 @@ TEST_F(SaveManagerTest, SystemLanguageMapsByLanguageAlone) {
         secure().DeleteAll();
         locale_->Set(c.locale);
         EXPECT_TRUE(saves().FirstLaunch());
-        EXPECT_EQ(saves().LoadLang(), c.lang);
-        EXPECT_EQ(plain().GetInt("Lang", -1), c.lang);
+        // A language whose table this build lacks starts in English.
+        const int lang = LevelTables::Has(c.lang) ? c.lang : 1;
+        EXPECT_EQ(saves().LoadLang(), lang);
+        EXPECT_EQ(plain().GetInt("Lang", -1), lang);
     }
 }
 
