@@ -2,17 +2,38 @@
 # Sets up a fresh Debian 12 machine (packages), builds, and runs every test.
 #   ./test.sh             release-with-debug-info build
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build
-#   ./test.sh --long      the full kill runs (VELMORA_LONG=1): five times as many kills
 #   ./test.sh --fuzz      every fuzzer for a bounded time (fuzz/run.sh; clang and libFuzzer)
+#   ./test.sh --long      the full counts (VELMORA_LONG=1): the release build, then the
+#                         sanitizer build (with --sanitize: the sanitizer build only)
 set -euo pipefail
 cd "$(dirname "$0")"
-preset=default
-[ "${1:-}" = "--sanitize" ] && preset=asan
-[ "${1:-}" = "--long" ] && export VELMORA_LONG=1
+presets=default
+sanitize=0
+long=0
+fuzz=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) sanitize=1 ;;
+    --long) long=1 ;;
+    --fuzz) fuzz="${2:-8}"; [ $# -gt 1 ] && shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 .ci/install-deps
-if [ "${1:-}" = "--fuzz" ]; then
-  exec fuzz/run.sh "${2:-8}"
+if [ -n "$fuzz" ]; then
+  exec fuzz/run.sh "$fuzz"
 fi
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset"
+if [ "$sanitize" = 1 ]; then
+  presets=asan
+elif [ "$long" = 1 ]; then
+  presets="default asan"
+fi
+if [ "$long" = 1 ]; then
+  export VELMORA_LONG=1
+fi
+for preset in $presets; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$(nproc)"
+  ctest --preset "$preset"
+done

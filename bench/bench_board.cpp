@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +186,79 @@ void BM_BareSqliteAutocommitOfThatSize(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteAutocommitOfThatSize)->Unit(benchmark::kMicrosecond);
 
+// The two writes taken in turns in one loop, each timed on its own, so that both meet the
+// disk in the same state: on a shared disk the time of a full sync swings by several times
+// from second to second, which separate runs of the two would each catch differently.
+std::vector<double> g_pairedSave, g_pairedBare;
+
+void BM_FoundWordSaveAndBareInTurns(benchmark::State& state) {
+    const int size = SealedSize();
+    World world;
+    SaveManager& saves = SaveManager::Instance();
+    std::vector<int> progress(8, 0);
+    const std::filesystem::path dir = MakeTempDir();
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "bare.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO secure(hkey, sealed) VALUES(?1, ?2) ON CONFLICT(hkey) DO UPDATE SET sealed = excluded.sealed",
+                       -1, &st, nullptr);
+    std::vector<unsigned char> key(32, 7), value(static_cast<std::size_t>(size), 0);
+    auto bare = [&] {
+        ++value[0];
+        sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        const bool ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return ok;
+    };
+    int round = 0;
+    auto save = [&] {
+        progress[static_cast<std::size_t>(round++ % 8)] = 50;
+        saves.SaveProgressionWords(1, 0, 5, progress);
+        if (round % 8 == 0) progress.assign(8, 0);
+    };
+    for (int i = 0; i < kWarmUpWrites; ++i) save(), bare();
+    auto timed = [](auto&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    g_pairedSave.clear();
+    g_pairedBare.clear();
+    bool saveFirst = true;
+    for (auto _ : state) {
+        if (saveFirst) {
+            g_pairedSave.push_back(timed(save));
+            g_pairedBare.push_back(timed(bare));
+        } else {
+            g_pairedBare.push_back(timed(bare));
+            g_pairedSave.push_back(timed(save));
+        }
+        saveFirst = !saveFirst;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_FoundWordSaveAndBareInTurns)->Unit(benchmark::kMicrosecond);
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,5 +268,14 @@ int main(int argc, char** argv) {
             std::printf("Crowded deal that falls back / 16.7 ms frame: ratio %.2f\n", *s / (1.0 / 60));
         r.PrintRatio("Found-word save / bare SQLite autocommit of its size (goal: at most 1.3)", "BM_FoundWordSave",
                      "BM_BareSqliteAutocommitOfThatSize");
+        if (!g_pairedSave.empty() && Mean(g_pairedBare) > 0) {
+            std::printf("Found-word save / bare SQLite autocommit, taken in turns (goal: at most 1.3): ratio %.2f "
+                        "(mean %.1f us against %.1f us)\n",
+                        Mean(g_pairedSave) / Mean(g_pairedBare), Mean(g_pairedSave) * 1e6, Mean(g_pairedBare) * 1e6);
+            std::printf("  median ratio %.2f (p50 %.1f us against %.1f us; p99 %.1f us against %.1f us)\n",
+                        Percentile(g_pairedSave, 0.5) / Percentile(g_pairedBare, 0.5), Percentile(g_pairedSave, 0.5) * 1e6,
+                        Percentile(g_pairedBare, 0.5) * 1e6, Percentile(g_pairedSave, 0.99) * 1e6,
+                        Percentile(g_pairedBare, 0.99) * 1e6);
+        }
     });
 }

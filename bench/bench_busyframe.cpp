@@ -136,12 +136,18 @@ Bench& Shared() {
     return bench;
 }
 
-std::vector<double> busyTimes, bareTimes;
+std::vector<double> busyTimes, bareTimes, stepTimes;
 
 double P99(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
+}
+
+double P50(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 template <class F>
@@ -162,6 +168,15 @@ void BM_BusyGameFrame(benchmark::State& state) {
     state.counters["texts"] = b.texts;
 }
 BENCHMARK(BM_BusyGameFrame)->Unit(benchmark::kMillisecond);
+
+// The scripts and animations of that frame alone: one engine step, nothing drawn.
+void BM_BusyGameStep(benchmark::State& state) {
+    Bench& b = Shared();
+    Timed(state, stepTimes, [&] { b.engine->Step(SecondsToTicks(1.0 / 60)); });
+    state.counters["p50_us"] = P50(stepTimes) * 1e6;
+    state.counters["p99_us"] = P99(stepTimes) * 1e6;
+}
+BENCHMARK(BM_BusyGameStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BareSdlFrame(benchmark::State& state) {
     Bench& b = Shared();
@@ -193,5 +208,10 @@ int main(int argc, char** argv) {
         if (bare > 0)
             std::printf("Busy game frame / bare SDL2 frame, p99 (goal: at most 2): ratio %.2f (%.2f ms against %.2f ms)\n",
                         busy / bare, busy * 1e3, bare * 1e3);
+        std::printf("Busy game frame p50 %.2f ms, bare SDL2 frame p50 %.2f ms\n", P50(busyTimes) * 1e3,
+                    P50(bareTimes) * 1e3);
+        if (!stepTimes.empty())
+            std::printf("Busy board, scripts and animations per frame (goal: at most 50 us): p50 %.1f us, p99 %.1f us\n",
+                        P50(stepTimes) * 1e6, P99(stepTimes) * 1e6);
     });
 }

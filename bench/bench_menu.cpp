@@ -298,5 +298,12 @@ int main(int argc, char** argv) {
         if (bare > 0)
             std::printf("Dragged level list frame / bare SDL2 frame, p99 (goal: at most 2): ratio %.2f (%.2f ms against %.2f ms)\n",
                         list / bare, list * 1e3, bare * 1e3);
+        auto p50 = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        if (!listTimes.empty() && !bareTimes.empty())
+            std::printf("Dragged level list frame p50 %.2f ms, bare SDL2 frame p50 %.2f ms\n", p50(listTimes) * 1e3,
+                        p50(bareTimes) * 1e3);
     });
 }

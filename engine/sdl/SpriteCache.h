@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,6 +41,12 @@ public:
     void EndFrame();
 
     std::size_t size() const { return textures_.size(); }
+    // Width and height of each texture kept now.
+    std::vector<std::pair<int, int>> TextureSizes() const {
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& [key, entry] : textures_) sizes.emplace_back(entry.picture.width, entry.picture.height);
+        return sizes;
+    }
     // How many pictures have been rasterised or loaded so far.
     std::uint64_t loadCount() const { return loads_; }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -61,6 +63,18 @@ public:
     void EndFrame();
 
     std::size_t size() const { return entries_.size(); }
+    // Pixel size of each font opened so far.
+    std::vector<int> FontSizes() const {
+        std::vector<int> sizes;
+        for (const auto& [key, font] : fonts_) sizes.push_back(std::get<1>(key));
+        return sizes;
+    }
+    // Width and height of each texture kept now.
+    std::vector<std::pair<int, int>> TextureSizes() const {
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& [key, entry] : entries_) sizes.emplace_back(entry.text.width, entry.text.height);
+        return sizes;
+    }
     // How many labels have been rendered (not served from the cache) so far.
     std::uint64_t renderCount() const { return renders_; }
 

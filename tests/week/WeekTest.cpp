@@ -3,67 +3,14 @@
 // popups closed by their grey buttons, until the end-of-game popup. Live objects and
 // animations are the same at every return to the days screen, and memory stays flat.
 
-#include "../menu/MenuTestSupport.h"
+#include "WeekTestSupport.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "Scripts/Game/GameElementsHandler.h"
 #include "engine/services/LocalAppEvents.h"
 
 namespace menu_test {
 namespace {
 
-// Resident memory of this process in kilobytes.
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
-
-class WeekTest : public MenuWorld {
-protected:
-    GameElementsHandler* Board() const { return eng().FindObjectOfType<GameElementsHandler>(); }
-    bool PopupShown() const {
-        PopupManager* popup = PopupManager::Existing();
-        return popup && popup->isShown();
-    }
-    // Spells the board's target word on its tiles (tile k carries the word's letter k).
-    void SpellTarget() {
-        GameElementsHandler& board = *Board();
-        const std::string& word = board.wordsToFind.at(static_cast<std::size_t>(board.FindFirstNonFoundWordIndex()));
-        const std::size_t letters = GameElementsHandler::Letters(word).size();
-        const auto tiles = driver().FindAll("gameLetter(Clone)");
-        ASSERT_GE(tiles.size(), letters);
-        for (std::size_t k = 0; k < letters; ++k) driver().Tap(*tiles[k]);
-    }
-    // Plays the open level list's day on the game screen until the game leaves the screen.
-    void PlayDay(int day) {
-        int guard = 0;
-        while (eng().activeSceneName() == "game" && ++guard < 20000) {
-            ASSERT_TRUE(driver().StepUntil(
-                [&] {
-                    if (eng().activeSceneName() != "game") return true;
-                    if (PopupShown() && GateOpen()) return true;
-                    GameElementsHandler* b = Board();
-                    return b && b->IsWaitingForInput() && GateOpen();
-                },
-                2000))
-                << "day " << day << " stalled";
-            if (eng().activeSceneName() != "game") break;
-            if (PopupShown()) {
-                const int panel = PopupManager::Instance().activePanelID;
-                if (panel == 5) return;  // the end of the game
-                ASSERT_TRUE(panel == 3 || panel == 4) << panel;
-                driver().Tap(panel == 3 ? "buttonRateGrey" : "buttonRateBisGrey");
-                continue;
-            }
-            SpellTarget();
-        }
-    }
-};
+class WeekTest : public WeekWorld {};
 
 TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
     Launch("game");
@@ -76,7 +23,7 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
     Settle();
 
     std::size_t objects = 0, tweens = 0;
-    long firstDayKb = 0;
+    [[maybe_unused]] long firstDayKb = 0;
     for (int day = 0; day < 7; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
         // Counted from the first return after a finished day.
@@ -100,9 +47,9 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
             EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
         }
     }
+    // AddressSanitizer keeps freed memory in quarantine, so resident memory grows there anyway;
+    // the counts above stand for leaks in that build.
 #ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer keeps freed blocks in quarantine, so resident memory only means something
-    // in the ordinary build.
     EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
 #endif
 

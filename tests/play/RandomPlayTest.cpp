@@ -1,0 +1,332 @@
+// A seeded random player on the real input path: taps, drags, long presses, swipes across the
+// tiles, back keys, idle waits and trips to the background, aimed at random points and, half of
+// the time, at random shown objects that catch touches, in every scene, popup and panel,
+// transitions included. Now and then it spells the dealt word, so that levels end and panels
+// and popups come. The back key on the days screen quits: the game is started again on the same
+// data folder. Every frame the input gate must not have been shut longer than the longest gated
+// sequence, no scene change may hang, and at the end of every launch no callback failed and no
+// error was logged.
+//
+// VELMORA_LONG=1 plays the full count; VELMORA_PLAY_SEED=N VELMORA_PLAY_ACTIONS=M replays one run.
+
+#include "../week/WeekTestSupport.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <set>
+
+#include "Scripts/Managers/PanelNextManager.h"
+#include "engine/ui/Graphic.h"
+
+namespace menu_test {
+namespace {
+
+// The longest time the game keeps touches out on its own (a first surprise level's reward).
+constexpr double kLongestGateSeconds = 10.5;
+// A scene change (fade out, load, fade in) takes about a second.
+constexpr double kLongestSceneChangeSeconds = 5.0;
+
+enum class Setup { FreshInstall, LastLevelsOfEveryDay, OtherLanguage };
+
+struct PlayRun {
+    std::uint32_t seed;
+    Setup setup;
+    int lang;
+};
+
+long EnvLong(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+bool LongRun() { return EnvLong("VELMORA_LONG", 0) != 0; }
+
+class RandomPlayTest : public WeekWorld, public ::testing::WithParamInterface<PlayRun> {
+protected:
+    std::mt19937 rng;
+    long actions = 0;
+    long frames = 0;
+    int restarts = 0;
+    long pressesInTransition = 0;
+    double gateShutSince = -1;
+    double longestGateShut = 0;
+    double sceneChangeSince = -1;
+    std::set<std::string> seen;
+    // Game time over every launch (each launch's clock starts again from 0).
+    double clockBase = 0;
+    bool fingerDown = false;
+    engine::Vec2 fingerAt{};
+    bool backgrounded = false;
+
+    int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float UniformF(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    double Now() const { return clockBase + eng().time(); }
+
+    InputSwitchManager* Gate() const { return eng().FindObjectOfType<InputSwitchManager>(); }
+    ScenesManager* Scenes() const { return eng().FindObjectOfType<ScenesManager>(); }
+
+    // Shown objects whose drawn element takes part in the hit test.
+    std::vector<engine::GameObject*> Catchers() const {
+        std::vector<engine::GameObject*> out;
+        for (engine::Graphic* g : eng().FindObjectsOfType<engine::Graphic>())
+            if (g->raycastTarget && g->isActiveAndEnabled()) out.push_back(&g->gameObject());
+        return out;
+    }
+    // Objects found now may be destroyed by a later frame.
+    static std::vector<engine::Ref<engine::GameObject>> Refs(const std::vector<engine::GameObject*>& objects) {
+        return {objects.begin(), objects.end()};
+    }
+    engine::Vec2 RandomPoint() {
+        return {UniformF(0, static_cast<float>(platform().engine().settings().screenWidth)),
+                UniformF(0, static_cast<float>(platform().engine().settings().screenHeight))};
+    }
+    engine::Vec2 Target() {
+        if (Chance(0.5)) {
+            const auto catchers = Catchers();
+            if (!catchers.empty()) {
+                engine::Vec2 p = driver().ScreenPointOf(*catchers[static_cast<std::size_t>(Uniform(0, static_cast<int>(catchers.size()) - 1))]);
+                return {p.x + UniformF(-8, 8), p.y + UniformF(-8, 8)};
+            }
+        }
+        return RandomPoint();
+    }
+
+    // One frame, then the checks that hold after every frame. False once the game quit.
+    bool Frame() {
+        if (eng().quitRequested()) return false;
+        eng().Step(engine::HeadlessPlatform::kFrameTicks);
+        ++frames;
+        if (eng().quitRequested()) return false;
+        const double now = Now();
+        InputSwitchManager* gate = Gate();
+        if (gate && !gate->_controlAuthorized && !backgrounded) {
+            if (gateShutSince < 0) gateShutSince = now;
+            longestGateShut = std::max(longestGateShut, now - gateShutSince);
+            if (now - gateShutSince > kLongestGateSeconds) {
+                ADD_FAILURE() << "the input gate has been shut for " << now - gateShutSince << " s in \"" << eng().activeSceneName()
+                              << "\"";
+                return false;
+            }
+        } else {
+            gateShutSince = -1;
+        }
+        ScenesManager* scenes = Scenes();
+        if (scenes && scenes->animationPlaying) {
+            if (sceneChangeSince < 0) sceneChangeSince = now;
+            if (now - sceneChangeSince > kLongestSceneChangeSeconds) {
+                ADD_FAILURE() << "the change to \"" << scenes->nameSceneAnim << "\" has run for " << now - sceneChangeSince << " s";
+                return false;
+            }
+        } else {
+            sceneChangeSince = -1;
+        }
+        return true;
+    }
+    bool Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!Frame()) return false;
+        return true;
+    }
+    bool InTransition() {
+        ScenesManager* scenes = Scenes();
+        InputSwitchManager* gate = Gate();
+        return (scenes && scenes->animationPlaying) || (gate && !gate->_controlAuthorized);
+    }
+    void Down(engine::Vec2 p) {
+        if (InTransition()) ++pressesInTransition;
+        eng().input().PointerDown(engine::ScenarioDriver::kFinger, p);
+        fingerDown = true;
+        fingerAt = p;
+    }
+    void Move(engine::Vec2 p) {
+        eng().input().PointerMove(engine::ScenarioDriver::kFinger, p);
+        fingerAt = p;
+    }
+    void Up() {
+        eng().input().PointerUp(engine::ScenarioDriver::kFinger, fingerAt);
+        fingerDown = false;
+    }
+
+    // What the player sees now, for the summary.
+    void Note() {
+        std::string where = eng().activeSceneName();
+        if (eng().activeSceneName() == "menu")
+            if (auto* menu = eng().FindObjectOfType<MenuElementsHandler>()) where += menu->inLevels ? ":levels" : ":days";
+        seen.insert(where);
+        if (PopupManager* popup = PopupManager::Existing(); popup && popup->isShown())
+            seen.insert("popup " + std::to_string(popup->activePanelID));
+        if (GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr;
+            board && board->phase() == GameElementsHandler::BoardPhase::Completing)
+            seen.insert("panel");
+    }
+
+    // One random action; false once the game quit.
+    bool Act() {
+        ++actions;
+        const int kind = Uniform(0, 99);
+        if (fingerDown) {  // a press left held by a trip to the background
+            Up();
+            return Frame();
+        }
+        if (kind < 38) {  // tap
+            Down(Target());
+            if (!Frame()) return false;
+            Up();
+            return Frames(Uniform(1, 4));
+        }
+        if (kind < 50) {  // drag
+            const engine::Vec2 from = Target(), to = Chance(0.5) ? Target() : RandomPoint();
+            const int steps = Uniform(1, 20);
+            Down(from);
+            if (!Frame()) return false;
+            for (int i = 1; i <= steps; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(steps);
+                Move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+                if (!Frame()) return false;
+            }
+            Up();
+            return Frame();
+        }
+        if (kind < 58) {  // a swipe across the tiles
+            auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
+            if (tiles.empty()) return Frames(Uniform(1, 10));
+            std::shuffle(tiles.begin(), tiles.end(), rng);
+            tiles.resize(static_cast<std::size_t>(Uniform(1, static_cast<int>(tiles.size()))));
+            Down(driver().ScreenPointOf(*tiles.front()));
+            if (!Frame()) return false;
+            for (std::size_t i = 1; i < tiles.size(); ++i) {
+                if (!tiles[i].alive()) continue;
+                Move(driver().ScreenPointOf(*tiles[i]));
+                if (!Frame()) return false;
+            }
+            Up();
+            return Frame();
+        }
+        if (kind < 63) {  // long press
+            Down(Target());
+            if (!Frames(Uniform(10, 90))) return false;
+            Up();
+            return Frame();
+        }
+        if (kind < 68) {  // back key
+            eng().input().KeyDown(engine::Key::Escape);
+            if (!Frame()) return false;
+            eng().input().KeyUp(engine::Key::Escape);
+            return Frame();
+        }
+        if (kind < 82) return Frames(Uniform(1, 120));  // a pause
+        if (kind < 85) {  // to the background and back, sometimes with a finger down
+            if (Chance(0.3)) Down(Target());
+            backgrounded = true;
+            platform().Pause();
+            const bool ok = Frames(Uniform(1, 30));
+            platform().Resume();
+            backgrounded = false;
+            return ok && Frame();
+        }
+        // Spell the dealt word, so that levels end.
+        GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr;
+        if (!board || !board->IsWaitingForInput() || board->FindFirstNonFoundWordIndex() < 0) return Frames(Uniform(1, 10));
+        const std::string word = board->wordsToFind.at(static_cast<std::size_t>(board->FindFirstNonFoundWordIndex()));
+        const std::size_t letters = GameElementsHandler::Letters(word).size();
+        const auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
+        for (std::size_t k = 0; k < letters && k < tiles.size(); ++k) {
+            if (!tiles[k].alive()) break;
+            Down(driver().ScreenPointOf(*tiles[k]));
+            if (!Frame()) return false;
+            Up();
+            if (!Frame()) return false;
+        }
+        return true;
+    }
+
+    // The launch that just ended: nothing failed, nothing was logged as an error.
+    void CheckLaunch() {
+        EXPECT_EQ(eng().callbackErrors(), 0u) << "callbacks failed in launch " << restarts;
+        EXPECT_EQ(Errors(), 0u) << "launch " << restarts << ":\n" << ErrorLines();
+    }
+    // The scene shown once the game has settled has what it is made of.
+    void CheckSettled() {
+        if (eng().quitRequested()) return;
+        ASSERT_TRUE(driver().StepUntil([&] { return !InTransition(); }, 60 * 12)) << "never settled";
+        const std::string scene = eng().activeSceneName();
+        if (scene == "menu") {
+            EXPECT_NE(eng().FindObjectOfType<MenuElementsHandler>(), nullptr);
+        }
+        if (scene == "game") {
+            EXPECT_NE(eng().FindObjectOfType<GameElementsHandler>(), nullptr);
+        }
+        EXPECT_TRUE(scene == "menu" || scene == "game" || scene == "start" || scene == "logo") << scene;
+    }
+    void Relaunch() {
+        CheckLaunch();
+        clockBase = Now();
+        ++restarts;
+        Platform();
+        platform().StartScene("start");
+        gateShutSince = sceneChangeSince = -1;
+        fingerDown = false;
+    }
+};
+
+TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
+    const PlayRun run = GetParam();
+    const long seed = EnvLong("VELMORA_PLAY_SEED", run.seed);
+    const long total = EnvLong("VELMORA_PLAY_ACTIONS", LongRun() ? 34000 : 2500);
+    std::cout << "random play: seed " << seed << ", " << total << " actions (replay: VELMORA_PLAY_SEED=" << seed
+              << " VELMORA_PLAY_ACTIONS=" << total << " --gtest_filter=*" << ::testing::UnitTest::GetInstance()->current_test_info()->name()
+              << ")" << std::endl;
+    SCOPED_TRACE("replay with VELMORA_PLAY_SEED=" + std::to_string(seed) + " VELMORA_PLAY_ACTIONS=" + std::to_string(total));
+    rng.seed(static_cast<std::uint32_t>(seed));
+    services.seed = static_cast<std::uint32_t>(seed);
+    // Languages whose tables this build does not hold play the English words.
+    StandInTables standIns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+
+    switch (run.setup) {
+        case Setup::FreshInstall:
+            services.locale = engine::LocaleInfo{"en", "GB"};
+            break;
+        case Setup::LastLevelsOfEveryDay:
+            Installed(run.lang);
+            for (int day = 0; day < 7; ++day) SetProgress(run.lang, day, 314);
+            break;
+        case Setup::OtherLanguage:
+            Installed(run.lang);
+            SetProgress(run.lang, 2, 40);
+            break;
+    }
+    Platform();
+    platform().StartScene("start");
+
+    while (actions < total && !HasFatalFailure() && !HasFailure()) {
+        if (eng().quitRequested()) Relaunch();
+        Act();
+        if (actions % 16 == 0 && !eng().quitRequested()) Note();
+    }
+    if (fingerDown && !eng().quitRequested()) {
+        Up();
+        Frame();
+    }
+    CheckSettled();
+    CheckLaunch();
+
+    std::string where;
+    for (const auto& s : seen) where += " [" + s + "]";
+    std::cout << "random play: seed " << seed << ": " << actions << " actions, " << frames << " frames, " << restarts
+              << " restarts, " << pressesInTransition << " presses while the gate was shut or the scene changed, longest gate "
+              << longestGateShut << " s; seen" << where << std::endl;
+    RecordProperty("actions", std::to_string(actions));
+    RecordProperty("restarts", std::to_string(restarts));
+    EXPECT_TRUE(seen.count("menu:days") && seen.count("game")) << where;
+    EXPECT_GT(pressesInTransition, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest,
+                         ::testing::Values(PlayRun{1, Setup::FreshInstall, 1}, PlayRun{2, Setup::LastLevelsOfEveryDay, 1},
+                                           PlayRun{3, Setup::OtherLanguage, 7}, PlayRun{4, Setup::LastLevelsOfEveryDay, 3},
+                                           PlayRun{5, Setup::FreshInstall, 1}, PlayRun{6, Setup::OtherLanguage, 0}),
+                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+
+}  // namespace
+}  // namespace menu_test
