@@ -322,9 +322,10 @@ const Scenario kScenarios[] = {
          CopyFolder(base, dir);
          const Orders orders = ReadOrders(dir);
          const int done = Solve(WordsOf(orders.days[0][67]), 75, lines);
-         lines.push_back(std::to_string(done + 245) + " tap buttonRateBisGreen");
+         // Once the rate popup with its gift has faded in.
+         lines.push_back(std::to_string(done + 285) + " tap buttonRateBisGreen");
          level = "1:0:67";
-         args = {"--level", level, "--frames", std::to_string(done + 300)};
+         args = {"--level", level, "--frames", std::to_string(done + 340)};
      }},
     {"LanguageChange",
      [](const fs::path& base, const fs::path& dir, auto& args, auto& lines, std::string& level) {
