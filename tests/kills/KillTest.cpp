@@ -462,7 +462,8 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
     std::uniform_int_distribution<long> moment(0, span.count());
     std::bernoulli_distribution startOver(0.5);
     const int kills = KillsPerFolder();
-    for (int k = 0; k < kills; ++k) {
+    // A kill lands only when the run was still going; a run that ended first is not counted.
+    for (int k = 0, tries = 0; result.kills < kills && tries < 3 * kills; ++k, ++tries) {
         const std::string when = std::string(scenario.name) + " seed " + std::to_string(seed) + " kill " + std::to_string(k);
         const fs::path log = dir.parent_path() / (dir.filename().string() + "-saves-" + std::to_string(k) + ".jsonl");
         std::vector<std::string> killed = args;
@@ -478,8 +479,7 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
             ++result.aimedAt[unitKinds[unit]];
         }
         ::kill(child, SIGKILL);
-        Wait(child);
-        ++result.kills;
+        if (Wait(child) == 128 + SIGKILL) ++result.kills;
 
         const LogRead read = ReadLog(log);
         for (const Unit& u : read.saved) {
