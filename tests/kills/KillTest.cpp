@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -173,6 +174,39 @@ std::vector<std::string> Differences(engine::SqlitePreferenceStores& stores, con
     return out;
 }
 
+// What a unit saves, by its first key: "OrderDay", "CurrentWords", "Clues", "Lang"...
+std::string KindOf(const json& writes) {
+    if (writes.empty()) return "nothing";
+    const json& op = writes[0];
+    if (op.contains("all")) return "everything erased";
+    std::string key = op["k"];
+    if (key.rfind("SavedArray:Int:L:", 0) == 0) key = key.substr(17);
+    std::size_t end = key.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(key[end - 1]))) --end;
+    return key.substr(0, end) + (writes.size() > 1 ? "+" : "");
+}
+
+// Polls the run's save log until unit n's first line is there or the run has ended.
+void WaitForPending(const fs::path& log, long n, pid_t child) {
+    const std::string wanted = "{\"pending\":" + std::to_string(n) + ",";
+    std::size_t seen = 0;
+    std::string tail;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(log, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(seen));
+        std::string more((std::istreambuf_iterator<char>(in)), {});
+        seen += more.size();
+        tail += more;
+        if (tail.find(wanted) != std::string::npos) return;
+        if (const auto cut = tail.rfind('\n'); cut != std::string::npos) tail.erase(0, cut + 1);
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
 // ---- the scenarios ----
 
 std::vector<std::string> WordsOf(int entry) {
@@ -288,9 +322,10 @@ const Scenario kScenarios[] = {
          CopyFolder(base, dir);
          const Orders orders = ReadOrders(dir);
          const int done = Solve(WordsOf(orders.days[0][67]), 75, lines);
-         lines.push_back(std::to_string(done + 245) + " tap buttonRateBisGreen");
+         // Once the rate popup with its gift has faded in.
+         lines.push_back(std::to_string(done + 285) + " tap buttonRateBisGreen");
          level = "1:0:67";
-         args = {"--level", level, "--frames", std::to_string(done + 300)};
+         args = {"--level", level, "--frames", std::to_string(done + 340)};
      }},
     {"LanguageChange",
      [](const fs::path& base, const fs::path& dir, auto& args, auto& lines, std::string& level) {
@@ -308,19 +343,21 @@ struct FolderResult {
     long acknowledged = 0;
     long lost = 0;
     long inFlight = 0;
+    int killedInUnit = 0;  // kills that fell between a unit's log line and its saved line
+    std::map<std::string, int> aimedAt;  // kills aimed at a unit, by what it saves
     std::vector<std::string> failures;
 };
 
-// The level as shown on a copy of the folder must match the model's words and clues.
-void CheckLevel(const fs::path& dir, const std::string& level, const Model& model, FolderResult& result,
+// The game started again on the folder, at the level: it must show the model's words and
+// clues. What this run saves joins the model.
+void CheckLevel(const fs::path& dir, const std::string& level, Model& model, FolderResult& result,
                 const std::string& when) {
-    const fs::path copy = dir.parent_path() / (dir.filename().string() + "-level");
-    fs::remove_all(copy);
-    CopyFolder(dir, copy);
-    const fs::path state = copy / "state.json";
-    std::vector<std::string> args = Common(copy);
+    const fs::path state = dir.parent_path() / (dir.filename().string() + "-state.json");
+    const fs::path log = dir.parent_path() / (dir.filename().string() + "-again.jsonl");
+    fs::remove(log);
+    std::vector<std::string> args = Common(dir);
     for (const char* a : {"--frames", "100"}) args.push_back(a);
-    args.insert(args.end(), {"--level", level, "--state-out", state.string()});
+    args.insert(args.end(), {"--level", level, "--state-out", state.string(), "--save-log", log.string()});
     if (const int status = RunGame(args); status != 0) {
         result.failures.push_back(when + ": entering " + level + " again exited with " + std::to_string(status));
         return;
@@ -340,17 +377,28 @@ void CheckLevel(const fs::path& dir, const std::string& level, const Model& mode
     for (std::size_t i = 0; i < progress.size(); ++i) {
         const json& w = shown["words"][i];
         const std::string word = w["word"];
-        const bool found = progress[i] == 50;
+        // A word whose every letter a clue shows counts as found.
+        const bool found = progress[i] == 50 || progress[i] >= static_cast<int>(word.size());
         const std::string clues = found ? "" : word.substr(0, static_cast<std::size_t>(progress[i]));
         if (w["found"] != found || w["clueLetters"] != clues)
             result.failures.push_back(when + ": " + level + " shows " + w.dump() + ", saved " + std::to_string(progress[i]));
     }
+    // The clue count shown at exit is the saved one after what this run saved itself: a level
+    // whose last word was saved found, but not its completion, completes on entering it again.
+    const LogRead read = ReadLog(log);
+    Model atExit = model;
+    for (const Unit& u : read.saved) Apply(atExit, u.writes);
     int clues = 10;
-    if (auto it = model.find({"secure", "Clues"}); it != model.end())
+    if (auto it = atExit.find({"secure", "Clues"}); it != atExit.end())
         if (const int* c = std::get_if<int>(&it->second)) clues = *c;
-    if (shown["clues"] != clues)
-        result.failures.push_back(when + ": shows " + shown["clues"].dump() + " clues, saved " + std::to_string(clues));
-    fs::remove_all(copy);
+    if (shown["clues"] != clues) {
+        std::string units;
+        for (const Unit& u : read.saved) units += " " + u.writes.dump();
+        result.failures.push_back(when + ": shows " + shown["clues"].dump() + " clues, saved " + std::to_string(clues) +
+                                  "; this run saved" + units);
+    }
+    if (read.pending) result.failures.push_back(when + ": a run that ended normally left a unit unsaved");
+    model = std::move(atExit);
 }
 
 std::string IntegrityCheck(const fs::path& db) {
@@ -380,19 +428,24 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
     args.insert(args.end(), extra.begin(), extra.end());
     if (!lines.empty()) args.insert(args.end(), {"--input", input.string()});
 
-    // What the folder held before the first run, as the test made it: the model starts there.
+    // The folder as the test made it, to start again from: the model holds only what the game
+    // said it saved since.
     Model model;
     {
         engine::PrefsOptions options;
         options.dataDirectory = dir;
         auto stores = engine::SqlitePreferenceStores::Open(options);
     }
+    const fs::path fixture = dir.parent_path() / (dir.filename().string() + "-fixture");
+    CopyFolder(dir, fixture);
     // A whole run times the kills: each falls somewhere in it.
     const fs::path timing = dir.parent_path() / (dir.filename().string() + "-timing");
     fs::remove_all(timing);
     CopyFolder(dir, timing);
+    const fs::path timingLog = dir.parent_path() / (dir.filename().string() + "-timing.jsonl");
     std::vector<std::string> timed = args;
     timed[2] = timing.string();
+    timed.insert(timed.end(), {"--save-log", timingLog.string()});
     const auto t0 = std::chrono::steady_clock::now();
     if (RunGame(timed) != 0) {
         result.failures.push_back("an unkilled run failed");
@@ -400,26 +453,40 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
     }
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     fs::remove_all(timing);
+    // The units of a whole run: half of the kills aim at one of them.
+    std::vector<std::string> unitKinds;
+    for (const Unit& u : ReadLog(timingLog).saved) unitKinds.push_back(KindOf(u.writes));
+    if (unitKinds.empty()) result.failures.push_back("an unkilled run saved nothing");
 
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> moment(0, span.count());
+    std::bernoulli_distribution startOver(0.5);
     const int kills = KillsPerFolder();
-    for (int k = 0; k < kills; ++k) {
+    // A kill lands only when the run was still going; a run that ended first is not counted.
+    for (int k = 0, tries = 0; result.kills < kills && tries < 3 * kills; ++k, ++tries) {
         const std::string when = std::string(scenario.name) + " seed " + std::to_string(seed) + " kill " + std::to_string(k);
         const fs::path log = dir.parent_path() / (dir.filename().string() + "-saves-" + std::to_string(k) + ".jsonl");
         std::vector<std::string> killed = args;
         killed.insert(killed.end(), {"--save-log", log.string()});
         const pid_t child = Start(killed);
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        if (k % 2 == 0 || unitKinds.empty()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        } else {
+            // At a unit: once its log line is there, within the next few milliseconds.
+            const std::size_t unit = std::uniform_int_distribution<std::size_t>(0, unitKinds.size() - 1)(random);
+            WaitForPending(log, static_cast<long>(unit) + 1, child);
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+            ++result.aimedAt[unitKinds[unit]];
+        }
         ::kill(child, SIGKILL);
-        Wait(child);
-        ++result.kills;
+        if (Wait(child) == 128 + SIGKILL) ++result.kills;
 
         const LogRead read = ReadLog(log);
         for (const Unit& u : read.saved) {
             Apply(model, u.writes);
             result.acknowledged += static_cast<long>(u.writes.size());
         }
+        if (read.pending) ++result.killedInUnit;
         if (!fs::exists(dir / "prefs.db")) continue;
         if (const std::string check = IntegrityCheck(dir / "prefs.db"); check != "ok") {
             result.failures.push_back(when + ": integrity check says " + check);
@@ -463,6 +530,13 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
         stores.reset();
         CheckLevel(dir, level, model, result, when);
         if (!result.failures.empty()) return result;
+        // Half of the time the next kill falls on the scenario's writes from the start again,
+        // else on the run that goes on from this folder.
+        if (startOver(random)) {
+            fs::remove_all(dir);
+            CopyFolder(fixture, dir);
+            model.clear();
+        }
     }
     return result;
 }
@@ -497,10 +571,16 @@ TEST_P(Kills, AcknowledgedSavesSurviveSigkill) {
         total.acknowledged += r.acknowledged;
         total.lost += r.lost;
         total.inFlight += r.inFlight;
+        total.killedInUnit += r.killedInUnit;
+        for (const auto& [kind, n] : r.aimedAt) total.aimedAt[kind] += n;
         total.failures.insert(total.failures.end(), r.failures.begin(), r.failures.end());
     }
-    std::printf("[ kills    ] %s: %d kills, %ld writes acknowledged, %ld lost, %ld in flight and kept whole\n",
-                scenario.name, total.kills, total.acknowledged, total.lost, total.inFlight);
+    std::printf("[ kills    ] %s: %d kills, %ld writes acknowledged, %ld lost; %d kills inside a unit, %ld of "
+                "those units found whole, the rest not at all\n",
+                scenario.name, total.kills, total.acknowledged, total.lost, total.killedInUnit, total.inFlight);
+    std::string aimed;
+    for (const auto& [kind, n] : total.aimedAt) aimed += " " + kind + " " + std::to_string(n);
+    std::printf("[ kills    ] %s: aimed at writes of:%s\n", scenario.name, aimed.c_str());
     for (const auto& failure : total.failures) ADD_FAILURE() << failure;
     EXPECT_EQ(total.lost, 0);
     EXPECT_EQ(total.kills, kFolders * KillsPerFolder());
