@@ -12,6 +12,7 @@
 #include "../week/WeekTestSupport.h"
 
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <random>
 #include <set>
@@ -57,6 +58,16 @@ protected:
     bool fingerDown = false;
     engine::Vec2 fingerAt{};
     bool backgrounded = false;
+    // The last actions, for a failure's message.
+    std::deque<std::string> recent;
+    void Log(const std::string& what) {
+        std::string where = eng().activeSceneName();
+        if (GameElementsHandler* board = where == "game" ? Board() : nullptr)
+            where += " phase " + std::to_string(static_cast<int>(board->phase())) + " d" + std::to_string(board->day) + " l" +
+                     std::to_string(board->level);
+        recent.push_back(std::to_string(actions) + " " + what + " in " + where);
+        if (recent.size() > 24) recent.pop_front();
+    }
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     float UniformF(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
@@ -92,6 +103,21 @@ protected:
         return RandomPoint();
     }
 
+    // What holds the game, for a failure's message.
+    std::string Describe() const {
+        std::string out = " [scene \"" + eng().activeSceneName() + "\"";
+        if (ScenesManager* scenes = Scenes()) out += scenes->animationPlaying ? ", changing to \"" + scenes->nameSceneAnim + "\"" : "";
+        if (GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr)
+            out += ", board phase " + std::to_string(static_cast<int>(board->phase())) + ", day " + std::to_string(board->day) +
+                   " level " + std::to_string(board->level) + (board->isSurpriseLevel ? " (surprise)" : "");
+        if (PopupManager* popup = PopupManager::Existing())
+            out += ", popup " + std::string(popup->isShown() ? "shown" : "hidden") + " panel " + std::to_string(popup->activePanelID);
+        out += ", " + std::to_string(eng().RunningTweenCount()) + " animations, " + std::to_string(eng().PendingRoutineCount()) +
+               " routines, " + std::to_string(actions) + " actions]\nlast actions:";
+        for (const auto& r : recent) out += "\n  " + r;
+        return out;
+    }
+
     // One frame, then the checks that hold after every frame. False once the game quit.
     bool Frame() {
         if (eng().quitRequested()) return false;
@@ -105,7 +131,7 @@ protected:
             longestGateShut = std::max(longestGateShut, now - gateShutSince);
             if (now - gateShutSince > kLongestGateSeconds) {
                 ADD_FAILURE() << "the input gate has been shut for " << now - gateShutSince << " s in \"" << eng().activeSceneName()
-                              << "\"";
+                              << "\"" << Describe();
                 return false;
             }
         } else {
@@ -115,7 +141,7 @@ protected:
         if (scenes && scenes->animationPlaying) {
             if (sceneChangeSince < 0) sceneChangeSince = now;
             if (now - sceneChangeSince > kLongestSceneChangeSeconds) {
-                ADD_FAILURE() << "the change to \"" << scenes->nameSceneAnim << "\" has run for " << now - sceneChangeSince << " s";
+                ADD_FAILURE() << "the change to \"" << scenes->nameSceneAnim << "\" has run for " << now - sceneChangeSince << " s" << Describe();
                 return false;
             }
         } else {
@@ -150,6 +176,7 @@ protected:
 
     // What the player sees now, for the summary.
     void Note() {
+        if (!InTransition()) CheckWhole();
         std::string where = eng().activeSceneName();
         if (eng().activeSceneName() == "menu")
             if (auto* menu = eng().FindObjectOfType<MenuElementsHandler>()) where += menu->inLevels ? ":levels" : ":days";
@@ -170,12 +197,14 @@ protected:
             return Frame();
         }
         if (kind < 38) {  // tap
+            Log("tap");
             Down(Target());
             if (!Frame()) return false;
             Up();
             return Frames(Uniform(1, 4));
         }
         if (kind < 50) {  // drag
+            Log("drag");
             const engine::Vec2 from = Target(), to = Chance(0.5) ? Target() : RandomPoint();
             const int steps = Uniform(1, 20);
             Down(from);
@@ -189,6 +218,7 @@ protected:
             return Frame();
         }
         if (kind < 58) {  // a swipe across the tiles
+            Log("swipe");
             auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
             if (tiles.empty()) return Frames(Uniform(1, 10));
             std::shuffle(tiles.begin(), tiles.end(), rng);
@@ -204,19 +234,22 @@ protected:
             return Frame();
         }
         if (kind < 63) {  // long press
+            Log("long press");
             Down(Target());
             if (!Frames(Uniform(10, 90))) return false;
             Up();
             return Frame();
         }
-        if (kind < 68) {  // back key
+        if (kind < 66) {  // back key
+            Log("back");
             eng().input().KeyDown(engine::Key::Escape);
             if (!Frame()) return false;
             eng().input().KeyUp(engine::Key::Escape);
             return Frame();
         }
-        if (kind < 82) return Frames(Uniform(1, 120));  // a pause
-        if (kind < 85) {  // to the background and back, sometimes with a finger down
+        if (kind < 80) return Frames(Uniform(1, 120));  // a pause
+        if (kind < 83) {  // to the background and back, sometimes with a finger down
+            Log("background");
             if (Chance(0.3)) Down(Target());
             backgrounded = true;
             platform().Pause();
@@ -228,6 +261,7 @@ protected:
         // Spell the dealt word, so that levels end.
         GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr;
         if (!board || !board->IsWaitingForInput() || board->FindFirstNonFoundWordIndex() < 0) return Frames(Uniform(1, 10));
+        Log("spell");
         const std::string word = board->wordsToFind.at(static_cast<std::size_t>(board->FindFirstNonFoundWordIndex()));
         const std::size_t letters = GameElementsHandler::Letters(word).size();
         const auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
@@ -249,7 +283,10 @@ protected:
     // The scene shown once the game has settled has what it is made of.
     void CheckSettled() {
         if (eng().quitRequested()) return;
-        ASSERT_TRUE(driver().StepUntil([&] { return !InTransition(); }, 60 * 12)) << "never settled";
+        ASSERT_TRUE(driver().StepUntil([&] { return !InTransition(); }, 60 * 12)) << "never settled" << Describe();
+        CheckWhole();
+    }
+    void CheckWhole() {
         const std::string scene = eng().activeSceneName();
         if (scene == "menu") {
             EXPECT_NE(eng().FindObjectOfType<MenuElementsHandler>(), nullptr);
