@@ -28,7 +28,8 @@ constexpr double kLongestGateSeconds = 10.5;
 // A scene change (fade out, load, fade in) takes about a second.
 constexpr double kLongestSceneChangeSeconds = 5.0;
 
-enum class Setup { FreshInstall, LastLevelsOfEveryDay, OtherLanguage };
+// Saves to start from, so that the later panels and popups come within a run.
+enum class Setup { FreshInstall, LastLevelsOfEveryDay, OtherLanguage, BeforeRatePopups, OneLevelLeft };
 
 struct PlayRun {
     std::uint32_t seed;
@@ -310,7 +311,7 @@ protected:
 TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
     const PlayRun run = GetParam();
     const long seed = EnvLong("VELMORA_PLAY_SEED", run.seed);
-    const long total = EnvLong("VELMORA_PLAY_ACTIONS", LongRun() ? 34000 : 2500);
+    const long total = EnvLong("VELMORA_PLAY_ACTIONS", LongRun() ? 34000 : 4000);
     std::cout << "random play: seed " << seed << ", " << total << " actions (replay: VELMORA_PLAY_SEED=" << seed
               << " VELMORA_PLAY_ACTIONS=" << total << " --gtest_filter=*" << ::testing::UnitTest::GetInstance()->current_test_info()->name()
               << ")" << std::endl;
@@ -332,6 +333,17 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
             Installed(run.lang);
             SetProgress(run.lang, 2, 40);
             break;
+        case Setup::BeforeRatePopups:  // the rate popups follow levels 24, 68 and 177
+            Installed(run.lang);
+            SetProgress(run.lang, 0, 23);
+            SetProgress(run.lang, 1, 67);
+            SetProgress(run.lang, 2, 176);
+            break;
+        case Setup::OneLevelLeft:  // the end of the game
+            Installed(run.lang);
+            for (int day = 0; day < 6; ++day) SetProgress(run.lang, day, 317);
+            SetProgress(run.lang, 6, 316);
+            break;
     }
     Platform();
     platform().StartScene("start");
@@ -339,7 +351,7 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
     while (actions < total && !HasFatalFailure() && !HasFailure()) {
         if (eng().quitRequested()) Relaunch();
         Act();
-        if (actions % 16 == 0 && !eng().quitRequested()) Note();
+        if (actions % 4 == 0 && !eng().quitRequested()) Note();
     }
     if (fingerDown && !eng().quitRequested()) {
         Up();
@@ -360,9 +372,9 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest,
-                         ::testing::Values(PlayRun{1, Setup::FreshInstall, 1}, PlayRun{2, Setup::LastLevelsOfEveryDay, 1},
+                         ::testing::Values(PlayRun{1, Setup::FreshInstall, 1}, PlayRun{2, Setup::OneLevelLeft, 1},
                                            PlayRun{3, Setup::OtherLanguage, 7}, PlayRun{4, Setup::LastLevelsOfEveryDay, 3},
-                                           PlayRun{5, Setup::FreshInstall, 1}, PlayRun{6, Setup::OtherLanguage, 0}),
+                                           PlayRun{5, Setup::BeforeRatePopups, 1}, PlayRun{6, Setup::OtherLanguage, 0}),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace
