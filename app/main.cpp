@@ -23,6 +23,7 @@
 #include "engine/services/DefaultServices.h"
 #include "app/PlayerState.h"
 #include "app/RunOptions.h"
+#include "app/SaveLog.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
@@ -73,13 +74,14 @@ int main(int argc, char** argv) {
     std::optional<LevelChoice> level;
     std::optional<InputScript> input;
     RunOptions run;
+    std::optional<std::string> saveLog;
 
     engine::GameDescription game;
     game.program = "velmora-cup";
     game.version = VELMORA_VERSION;
     game.assetsDir = VELMORA_ASSETS_DIR;
     game.firstScene = "start";
-    game.addOptions = [&firstScene, &level, &input, &run](engine::CommandLine& line) {
+    game.addOptions = [&firstScene, &level, &input, &run, &saveLog](engine::CommandLine& line) {
         line.AddValue("--scene", "NAME", "open the scene NAME first, without the start-up (screenshots, tests)",
                       [&firstScene](const std::string& name) -> std::string {
                           if (name.empty()) return "needs a scene name";
@@ -99,6 +101,12 @@ int main(int argc, char** argv) {
                           return input ? "" : file + ": " + error;
                       });
         run.AddTo(line);
+        line.AddValue("--save-log", "FILE", "append every save, before and once committed, to FILE as JSON lines (tests)",
+                      [&saveLog](const std::string& file) -> std::string {
+                          if (file.empty()) return "needs a file name";
+                          saveLog = file;
+                          return "";
+                      });
     };
     game.beforeFrame = [&input](engine::SdlApp& app, long frame) {
         if (!input) return;
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
         // Without --frames the run ends with the file's last event.
         if (!app.options().frames && frame >= input->lastFrame()) app.engine()->Quit();
     };
-    game.setUp = [&services, &firstScene, &level, &run](engine::Engine& engine, const engine::AppOptions& options) {
+    game.setUp = [&services, &firstScene, &level, &run, &saveLog](engine::Engine& engine, const engine::AppOptions& options) {
         engine::PrefsOptions prefs;
         prefs.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
         // The app-events file is kept beside the saves.
@@ -122,7 +130,11 @@ int main(int argc, char** argv) {
         run.ApplyTo(services);
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
-        services.prefs = engine::SqlitePreferenceStores::Open(prefs);
+        auto stores = engine::SqlitePreferenceStores::Open(prefs);
+        if (saveLog)
+            services.prefs = std::make_unique<SaveLog>(std::move(stores), *saveLog);
+        else
+            services.prefs = std::move(stores);
         // Developer mode shows the developer messages (the L and O listings among them).
         static engine::StderrLogSink developerLog;
         if (options.developer) services.devLog = &developerLog;

@@ -10,6 +10,9 @@
 
 namespace {
 constexpr int kFinger = 0;
+// About 190 days of frames: far past any run, and far enough from the top of a long that the
+// frames after an event (a tap's lift, a swipe's steps) can be counted.
+constexpr long kLastFrame = 1000000000;
 
 bool ReadNumber(const std::string& word, long& out) {
     if (word.empty()) return false;
@@ -68,7 +71,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         for (std::string w; in >> w;) words.push_back(w);
         if (words.empty()) continue;
         long frame = 0;
-        if (!ReadNumber(words[0], frame) || frame < 0) return fail("\"" + words[0] + "\" is not a frame number (0 or more)");
+        if (!ReadNumber(words[0], frame) || frame < 0 || frame > kLastFrame)
+            return fail("\"" + words[0] + "\" is not a frame number (0 to " + std::to_string(kLastFrame) + ")");
         if (words.size() < 2) return fail("a frame number needs an event after it");
         const std::string& what = words[1];
         Event event;

@@ -268,6 +268,73 @@ TEST(RunOptionsBinary, TheSameOptionsGiveTheSameRun) {
     EXPECT_NE(other["tiles"], a["tiles"]) << "another seed deals the same way";
 }
 
+struct FirstLaunch {
+    const char* lang;
+    const char* date;
+    int currentLang;
+    int currentDay;  // Monday 0
+};
+
+TEST(RunOptionsBinary, AFirstLaunchTakesItsLanguageAndDayFromTheOptions) {
+    SKIP_WITHOUT_BINARY();
+    const FirstLaunch cases[] = {
+        {"sv", "2026-03-04", 5, 2}, {"nb", "2026-03-08", 9, 6}, {"de", "2026-03-02", 0, 0},
+        {"en-GB", "2024-02-29", 1, 3}, {"ja", "2026-01-03", 1, 5},
+    };
+    engine::TempFolder root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.date);
+        const auto dir = root / c.lang;
+        const auto state = root / (std::string(c.lang) + ".json");
+        const GameRun run = RunGame({"--offscreen", "--frames", "150", "--data-dir", dir.string(), "--seed", "5",
+                                     "--date", c.date, "--lang", c.lang, "--state-out", state.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json seen = ReadState(state);
+        // The first launch opens the board of the day's first level.
+        EXPECT_EQ(seen["scene"], "game") << seen;
+        EXPECT_EQ(seen["currentLang"], c.currentLang);
+        EXPECT_EQ(seen["currentDay"], c.currentDay);
+        EXPECT_EQ(seen["currentLevel"], 0);
+        ASSERT_TRUE(seen["words"].is_array());
+        EXPECT_FALSE(seen["words"].empty());
+    }
+}
+
+TEST(RunOptionsBinary, TheSameInputGivesTheSameRunFromAFirstLaunch) {
+    SKIP_WITHOUT_BINARY();
+    engine::TempFolder root;
+    const auto input = root / "input.txt";
+    {
+        // A clue, then a tile.
+        std::ofstream(input) << "150 tap clues\n170 tap gameLetter(Clone)#1\n";
+    }
+    auto play = [&](const std::string& name, const std::string& seed) {
+        const auto state = root / (name + ".json");
+        const GameRun run = RunGame({"--offscreen", "--frames", "200", "--data-dir", (root / name).string(), "--seed",
+                                     seed, "--date", "2026-03-04", "--lang", "sv", "--input", input.string(),
+                                     "--state-out", state.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.err, ::testing::Not(HasSubstr("[error]")));
+        return ReadState(state);
+    };
+    const nlohmann::json a = play("a", "77");
+    const nlohmann::json b = play("b", "77");
+    ASSERT_TRUE(a.is_object()) << a;
+    EXPECT_EQ(a, b);
+    // The clue was spent and shows the first word's first letter.
+    EXPECT_EQ(a["clues"], 9);
+    ASSERT_TRUE(a["words"].is_array());
+    ASSERT_FALSE(a["words"].empty());
+    const std::string word = a["words"][0]["word"];
+    const std::string clue = a["words"][0]["clueLetters"];
+    EXPECT_FALSE(clue.empty());
+    EXPECT_EQ(word.rfind(clue, 0), 0u) << word << " / " << clue;
+    // Other seeds draw other orders or deals.
+    int differ = 0;
+    for (const char* seed : {"78", "79", "80"}) differ += play(std::string("s") + seed, seed) != a;
+    EXPECT_GE(differ, 2);
+}
+
 TEST(RunOptionsBinary, TheStateFileIsReplacedWholeAndNeverHalfWritten) {
     SKIP_WITHOUT_BINARY();
     engine::TempFolder root;

@@ -11,6 +11,7 @@
 
 namespace {
 
+using levelvalidator::Entry;
 using levelvalidator::Table;
 using nlohmann::json;
 
@@ -101,13 +102,13 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"Ё outside its entries", "ru", [](Language& l) { std::swap(l.table[46], l.table[45]); }, "table index 45: Ё outside its listed entries"},
         {"another entry with as many letters as the largest", "nl", [](Language& l) { l.table[1000] = l.table[1161]; },
          "table index 1000: as many letters as table index 1161"},
-        {"partly given words in another order", "es", [](Language& l) { std::swap(l.table[17][0], l.table[17][1]); }, "table index 17: word 0"},
-        {"partly given word missing", "es", [](Language& l) { l.table[1095][0] = l.table[1095][1]; }, "word 0 should be \"AÑADAMOS\""},
+        {"partly given words in another order", "es", [](Language& l) { std::swap(l.table[17][0], l.table[17][1]); }, "as word 0"},
+        {"partly given word missing", "es", [](Language& l) { l.table[1095][0] = l.table[1095][1]; }, "want \"AÑADAMOS\" as word 0"},
         {"confined letter elsewhere", "es", [](Language& l) { l.table[1600] = {"LÚA", "ÚLA"}; }, "table index 1600: \"LÚA\" holds a letter kept out"},
         {"Ñ in a surprise entry", "es", [](Language& l) { std::swap(l.table[2098], l.table[2099]); }, "table index 2099: "},
         {"two accents in a word", "es", [](Language& l) { l.table[1600] = {"ÁÉL", "LÁÉ"}; }, "holds 2 letters beyond A to Z"},
         {"a repeat not listed", "es", [](Language& l) { l.table[600] = l.table[500]; }, "also stands at"},
-        {"a listed repeat that differs", "es", [](Language& l) { std::swap(l.table[1082][0], l.table[1082][1]); }, "table index 1082: not the same word set"},
+        {"a listed repeat that differs", "es", [](Language& l) { std::swap(l.table[1082][0], l.table[1082][1]); }, "table index 1082: want"},
         {"accented words off by one", "es", [](Language& l) { l.config["letterGroups"][0]["words"] = 537; }, "letter group accented: 536 words"},
         {"mean word length off by a hundredth", "es", [](Language& l) { l.config["values"]["1"]["meanWordLength"] = "3.58"; }, "value 1: mean word length"},
         {"most common length", "es", [](Language& l) { l.config["values"]["3"]["mostCommonLength"] = 4; }, "more common than 4"},
@@ -158,6 +159,27 @@ TEST(LevelValidator, DeniedWordsByExactMatchOutsideQuotedEntries) {
         } else {
             EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
         }
+    }
+}
+
+// The committed lists hold the inflected forms the builder derived, so a form never typed into a
+// list by hand still fails.
+TEST(LevelValidator, CommittedDeniedFormsCatchInflectedWords) {
+    const struct {
+        const char* code;
+        Entry entry;
+        const char* expected;
+    } cases[] = {
+        {"de", {"HURENDEN", "HUNDERE"}, "\"HURENDEN\" is a denied word"},
+        {"de", {"SCHEISST", "SCHIESST"}, "\"SCHEISST\" is a denied word"},
+        {"en", {"DAGOES", "GOADES"}, "\"DAGOES\" is a denied word"},
+        {"en", {"RETARDED", "TARDREED"}, "\"RETARDED\" is a denied word"},
+    };
+    for (const auto& c : cases) {
+        Language lang(c.code);
+        ASSERT_FALSE(lang.denied.empty()) << c.code;
+        lang.table[1500] = c.entry;
+        EXPECT_TRUE(Mentions(lang.Check(), c.expected)) << c.code << " " << c.entry[0];
     }
 }
 

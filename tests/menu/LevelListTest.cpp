@@ -57,7 +57,9 @@ TEST_F(LevelListTest, RowsBeforeTheProgressAreSolvedTheNextIsHighlightedTheRestL
         EXPECT_EQ(row->levelLockedImage->gameObject().activeSelf(), index > 100) << index;
         EXPECT_EQ(row->levelNextImage->gameObject().activeSelf(), index <= 100) << index;
         EXPECT_EQ(row->levelBackgroundHighlightImage->gameObject().activeSelf(), index == 100) << index;
-        if (index <= 100) EXPECT_TRUE(Near(row->levelNextImage->color, index == 100 ? white : brown)) << index;
+        if (index <= 100) {
+            EXPECT_TRUE(Near(row->levelNextImage->color, index == 100 ? white : brown)) << index;
+        }
     }
     EXPECT_GE(shown, 8);
     ASSERT_NE(Row(100), nullptr);

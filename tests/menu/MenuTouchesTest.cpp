@@ -78,7 +78,9 @@ TEST_F(MenuTouchesTest, ATapOnARowStartsThePressedLevelWithinTheTolerance) {
             EXPECT_FLOAT_EQ(scenes.lastTimeAnim, 0.5f);
             ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
         }
-        if (c.releaseOffset.y == 60) EXPECT_GT(ListView().ScrollPosition(), scrollBefore + 15);
+        if (c.releaseOffset.y == 60) {
+            EXPECT_GT(ListView().ScrollPosition(), scrollBefore + 15);
+        }
         EXPECT_EQ(Errors(), 0u) << ErrorLines();
     }
 }

@@ -23,7 +23,7 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
     Settle();
 
     std::size_t objects = 0, tweens = 0;
-    long firstDayKb = 0;
+    [[maybe_unused]] long firstDayKb = 0;
     for (int day = 0; day < 7; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
         // Counted from the first return after a finished day.
@@ -47,9 +47,9 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
             EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
         }
     }
+    // AddressSanitizer keeps freed memory in quarantine, so resident memory grows there anyway;
+    // the counts above stand for leaks in that build.
 #ifndef __SANITIZE_ADDRESS__
-    // AddressSanitizer keeps freed blocks in quarantine, so resident memory only means something
-    // in the ordinary build.
     EXPECT_LT(ResidentKb() - firstDayKb, 4 * 1024);
 #endif
 

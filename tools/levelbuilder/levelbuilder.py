@@ -310,7 +310,8 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
     rules = wordrules.WordRules(lang.code, lang.cfg["wordRules"], HERE, sources_dir)
     rules.source_spellings = lang.source_forms
     quoted = sorted({w for ws in lang.quoted.values() for w in ws} |
-                    {w for p in lang.cfg.get("partial", []) for w in p["words"]})
+                    {w for p in lang.cfg.get("partly", [])
+                     for w in list(p.get("at", {}).values()) + p.get("among", []) + ([p["last"]] if "last" in p else [])})
     words = sorted(set(tier_of) | set(quoted))
     rules.check(words)
     src = lang.cfg["sources"]
@@ -323,9 +324,10 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
     reasons = {}
     stem_denied = set()
     for w in words:
-        if rules.offensive_reason(w):
+        if w not in rules.deny_exact and rules.offensive_reason(w):
             stem_denied.add(w)
-    denied_forms = stem_denied | set(rules.deny_stems) | set(rules.deny_exact)
+    # Parts of compounds: forms denied by stem; an exact-only form (KOT) stays a fair part (KOTFLÜGEL).
+    denied_forms = stem_denied | set(rules.deny_stems)
     for w in words:
         why = []
         if not rules.spelled(w):
@@ -1011,9 +1013,10 @@ class Builder:
             tot["groups"][x][0] += sign * w
             tot["groups"][x][1] += sign * e
 
-    def tune(self, entries, rounds=400000):
+    def tune(self, entries, rounds=400000, seed=20240601):
         lang = self.lang
-        rng = random.Random(20240601)
+        rng = random.Random(seed)
+        self.used = {e[3] for e in entries}
         stats = self.total_stats(entries)
         cost = self.targets_cost(stats)
         closed = {r for r, f in self.forbid_run.items() if lang.extra and lang.extra <= f}
@@ -1513,8 +1516,32 @@ class Builder:
         for p in sorted(range(len(positions)), key=lambda p: (len(fits[p]), p)):
             q = next((q for q in fits[p] if q not in taken), None)
             if q is None:
-                sys.exit(f"no entry fits table index {positions[p]}")
+                return Builder.fit_rules_by_matching(positions, seq, fits)
             taken.add(q)
+            out[p] = seq[q]
+        return out
+
+    @staticmethod
+    def fit_rules_by_matching(positions, seq, fits):
+        """A full matching of positions to entries (augmenting paths), entries in their order."""
+        owner = {}  # entry -> position
+
+        def place(p, seen):
+            for q in fits[p]:
+                if q in seen:
+                    continue
+                seen.add(q)
+                if q not in owner or place(owner[q], seen):
+                    owner[q] = p
+                    return True
+            return False
+
+        sys.setrecursionlimit(max(10000, 4 * len(seq)))
+        for p in sorted(range(len(positions)), key=lambda p: (len(fits[p]), p)):
+            if not place(p, set()):
+                sys.exit(f"no entry fits table index {positions[p]}")
+        out = [None] * len(positions)
+        for q, p in owner.items():
             out[p] = seq[q]
         return out
 
@@ -1610,12 +1637,13 @@ def main():
     args = ap.parse_args()
     lang = Language(args.lang)
     pool, rank = load_pool(lang, args.sources)
-    lang.quoted.update(pins.complete_partial(lang, pool))
     complete_partly(lang, pool)
     pool = place_split_pairs(lang, pool)
     pool = place_folded(lang, pool)
     pool = drop_confined(lang, pool)
     classes = anagram_classes(lang, pool)
+    for w in lang.cfg.get("reservedLetterSets", []):
+        classes.pop(key_of(w.upper()), None)  # letters a quoted entry holds in another form
     lang.quoted.update(pins.choose_required(lang, classes, position_rules(lang)))
     plan_path = os.path.join(HERE, "plans", args.lang + ".json")
     if args.command == "words":
@@ -1642,6 +1670,11 @@ def main():
     b = Builder(lang, classes, plan, rank)
     entries = b.assign()
     cost, stats = b.tune(entries)
+    for attempt in range(1, 6):
+        if cost == 0:
+            break
+        # Another walk from where the last one stopped; still the same result on every run.
+        cost, stats = b.tune(entries, seed=20240601 + attempt)
     if cost and b.letter_groups:
         fixed = b.exact_letter_fix(entries)
         cost = cost if fixed is None else fixed

@@ -1,11 +1,8 @@
-"""Entries the configuration gives in part.
+"""Entries the builder picks for a letter rule (partly given entries: complete_partly).
 
-- `partial`: the given words lead the entry in their order; the rest of the entry comes from the
-  given words' letter class, most common first, up to `size` (by default the given words, at
-  least two). A class too small fails naming the index.
 - `chosen`: an entry that must hold the given `letters`, of `size` words, taken from the most
   common unused class that its run and the index's rules allow.
-Both become fixed entries of the table before the plan is made.
+It becomes a fixed entry of the table before the plan is made.
 """
 
 import sys
@@ -17,26 +14,13 @@ def key_of(word):
     return "".join(sorted(word))
 
 
-def complete_partial(lang, pool):
-    out = {}
-    for p in lang.cfg.get("partial", []):
-        t, given = p["index"], list(p["words"])
-        size = p.get("size", max(2, len(given)))
-        key = key_of(given[0])
-        rest = sorted((s, w) for w, s in pool.items() if key_of(w) == key and w not in given)
-        words = given + [w for _, w in rest][: max(0, size - len(given))]
-        if len(words) < size:
-            sys.exit(f"table index {t}: the letters of {given[0]} give {len(words)} words, want {size}")
-        out[t] = words
-    return out
-
-
 def choose_required(lang, classes, rules):
     out = {}
     for c in lang.cfg.get("chosen", []):
         t, size, need = c["index"], c["size"], set(c["letters"])
         r = lang.run_of[t]
         lo, hi = lang.run_cfg(r).get("lengthRange", [3, 13])
+        counts = lang.run_cfg(r).get("lengthCounts")
         rl = rules[t]
         a, b = rl.get("length", (0, 99))
         forbid = rl.get("forbid", set())
@@ -44,6 +28,8 @@ def choose_required(lang, classes, rules):
         for key, members in classes.items():
             L = len(key)
             if len(members) < size or not (max(lo, a) <= L <= min(hi, b)):
+                continue
+            if counts is not None and str(L) not in counts:
                 continue
             if not need <= set(key) or forbid & set(key):
                 continue

@@ -7,6 +7,9 @@ values and the whole table that the count rows of solve_plan do not cover.
 - `entriesTwoThreeFourPlus` (run).
 - `groups`: values taken together, with `entries`, `words`, `wordCountCounts`, `wordsByLength`.
 - `entriesOfLength` (table): entries of the named lengths.
+- `maxWordsByLength` (table): the most words an entry of a length holds.
+- `cellCounts`: entries (and their words, `wordTotal`) of some `runs` (numbers, from-to),
+  `values`, `lengths` and `words` ranges.
 """
 
 import math
@@ -27,12 +30,27 @@ def group_values(lang):
 
 
 def cell_allowed(lang, r, L, k):
-    """Letters-per-entry ranges limit the cells of a value."""
+    """Letters-per-entry ranges of a value and word ceilings by length limit the cells."""
     v = lang.profile["runs"][r]["value"]
     vc = lang.cfg["values"].get(str(v), {})
     if "lettersRange" in vc:
         a, b = vc["lettersRange"]
-        return a <= L * k <= b
+        if not a <= L * k <= b:
+            return False
+    most = lang.cfg["table"].get("maxWordsByLength", {}).get(str(L))
+    return most is None or k <= most
+
+
+def cell_count_selects(spec, run_number, value, L, k):
+    """Whether an entry of a run, value, length and word count falls under a cellCounts item."""
+    if "runs" in spec and not spec["runs"][0] <= run_number <= spec["runs"][1]:
+        return False
+    if "values" in spec and value not in spec["values"]:
+        return False
+    if "lengths" in spec and not spec["lengths"][0] <= L <= spec["lengths"][1]:
+        return False
+    if "words" in spec and not spec["words"][0] <= k <= spec["words"][1]:
+        return False
     return True
 
 
@@ -97,6 +115,12 @@ def add_rows(lang, var, add, inf):
         for L, n in g.get("wordsByLength", {}).items():
             add([(i, var[i][2]) for i in cols if var[i][1] == int(L)], n, n)
         mean_rows(sel, g, g.get("words"), g.get("entries"))
+    for spec in lang.cfg.get("cellCounts", []):
+        cols = where(lambda r, L, k: cell_count_selects(spec, r + 1, runs[r]["value"], L, k))
+        if "entries" in spec:
+            add([(i, 1) for i in cols], spec["entries"], spec["entries"])
+        if "wordTotal" in spec:
+            add([(i, var[i][2]) for i in cols], spec["wordTotal"], spec["wordTotal"])
     t = lang.cfg["table"]
     for L, n in t.get("entriesOfLength", {}).items():
         add([(i, 1) for i in where(lambda r, LL, k: LL == int(L))], n, n)

@@ -268,7 +268,7 @@ class WordRules:
         for s in sorted(self.stems(word)):
             if s in self.deny_stems:
                 return "stem " + s + ": " + self.deny_stems[s]
-        if denied_forms is not None and self.cfg.get("compoundParts"):
+        if denied_forms and self.cfg.get("compoundParts"):
             # A compound of a denied form and another word.
             for i in range(3, len(word) - 2):
                 a, b = word[:i], word[i:]

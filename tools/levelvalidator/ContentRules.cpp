@@ -131,18 +131,7 @@ void CheckFigures(const std::string& name, const Figures& f, const json& t, std:
         }
 }
 
-void CheckPartial(const json& lang, const Table& table, std::vector<std::string>& errors) {
-    for (const auto& p : lang.value("partial", json::array())) {
-        const int t = p.at("index");
-        const auto given = p.at("words").get<std::vector<std::string>>();
-        if (t < 0 || t >= static_cast<int>(table.size())) continue;
-        const Entry& e = table[static_cast<std::size_t>(t)];
-        for (std::size_t i = 0; i < given.size(); ++i)
-            if (i >= e.size() || e[i] != given[i])
-                errors.push_back(At(t) + ": word " + std::to_string(i) + " should be \"" + given[i] + "\"");
-        if (p.contains("size") && static_cast<int>(e.size()) != p["size"].get<int>())
-            errors.push_back(At(t) + ": " + std::to_string(e.size()) + " words, want " + std::to_string(p["size"].get<int>()));
-    }
+void CheckChosen(const json& lang, const Table& table, std::vector<std::string>& errors) {
     for (const auto& c : lang.value("chosen", json::array())) {
         const int t = c.at("index");
         if (t < 0 || t >= static_cast<int>(table.size())) continue;
@@ -225,15 +214,75 @@ void CheckLetterGroups(const json& lang, const Table& table, const std::vector<i
     }
 }
 
-}  // namespace
-
-bool IsRepeat(const json& language, int a, int b) {
-    for (const auto& r : language.value("repeats", json::array())) {
-        const auto idx = r.get<std::vector<int>>();
-        if (std::count(idx.begin(), idx.end(), a) && std::count(idx.begin(), idx.end(), b)) return true;
-    }
-    return false;
+std::u32string Upper(std::u32string s) {
+    for (auto& c : s)
+        if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+    return s;
 }
+
+// Word ceilings by length, counts of entries by run, value, length and word count, and letter
+// sets that only one entry may hold in any case.
+void CheckCells(const json& profile, const json& lang, const Table& table, const std::vector<int>& value,
+                const std::vector<int>& runOf, std::vector<std::string>& errors) {
+    const auto most = lang.at("table").value("maxWordsByLength", json::object());
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        if (table[t].empty()) continue;
+        const auto L = std::to_string(Chars(table[t][0]).size());
+        if (most.contains(L) && static_cast<int>(table[t].size()) > most[L].get<int>())
+            errors.push_back(At(static_cast<int>(t)) + ": " + std::to_string(table[t].size()) + " words of " + L + " letters");
+    }
+    for (const auto& spec : lang.value("cellCounts", json::array())) {
+        int entries = 0, words = 0;
+        for (std::size_t t = 0; t < table.size(); ++t) {
+            if (table[t].empty()) continue;
+            const int L = static_cast<int>(Chars(table[t][0]).size()), k = static_cast<int>(table[t].size());
+            const int run = runOf[t] + 1, v = value[t];
+            if (spec.contains("runs") && (run < spec["runs"][0].get<int>() || run > spec["runs"][1].get<int>())) continue;
+            if (spec.contains("values") && !spec["values"].get<std::set<int>>().count(v)) continue;
+            if (spec.contains("lengths") && (L < spec["lengths"][0].get<int>() || L > spec["lengths"][1].get<int>())) continue;
+            if (spec.contains("words") && (k < spec["words"][0].get<int>() || k > spec["words"][1].get<int>())) continue;
+            ++entries;
+            words += k;
+        }
+        const std::string name = "cell count " + spec.value("name", std::string("?"));
+        if (spec.contains("entries") && entries != spec["entries"].get<int>())
+            errors.push_back(name + ": " + std::to_string(entries) + " entries, want " + std::to_string(spec["entries"].get<int>()));
+        if (spec.contains("wordTotal") && words != spec["wordTotal"].get<int>())
+            errors.push_back(name + ": " + std::to_string(words) + " words, want " + std::to_string(spec["wordTotal"].get<int>()));
+    }
+    (void)profile;
+    for (const auto& c : lang.at("table").value("letterContexts", json::array())) {
+        const char32_t letter = Chars(c.at("letter").get<std::string>()).at(0);
+        const auto before = LetterSet(c.value("before", json::array())), after = LetterSet(c.value("after", json::array()));
+        for (std::size_t t = 0; t < table.size(); ++t)
+            for (const auto& w : table[t]) {
+                const auto cs = Chars(w);
+                for (std::size_t i = 0; i < cs.size(); ++i) {
+                    if (cs[i] != letter) continue;
+                    const bool okBefore = !c.contains("before") || (i + 1 < cs.size() && before.count(cs[i + 1]));
+                    const bool okAfter = !c.contains("after") || (i > 0 && after.count(cs[i - 1]));
+                    if (!okBefore || !okAfter) {
+                        errors.push_back(At(static_cast<int>(t)) + ": \"" + w + "\" holds " + c["letter"].get<std::string>() + " out of its place");
+                        break;
+                    }
+                }
+            }
+    }
+    for (const auto& r : lang.value("reservedLetterSets", json::array())) {
+        auto key = Upper(Chars(r.get<std::string>()));
+        std::sort(key.begin(), key.end());
+        int holders = 0;
+        for (const auto& e : table) {
+            if (e.empty()) continue;
+            auto k = Upper(Chars(e[0]));
+            std::sort(k.begin(), k.end());
+            if (k == key) ++holders;
+        }
+        if (holders != 1) errors.push_back(std::to_string(holders) + " entries hold the letters of \"" + r.get<std::string>() + "\"");
+    }
+}
+
+}  // namespace
 
 void CheckContentRules(const json& profile, const json& lang, const Table& table, const std::vector<int>& value,
                        const std::vector<int>& runOf, std::vector<std::string>& errors) {
@@ -267,15 +316,10 @@ void CheckContentRules(const json& profile, const json& lang, const Table& table
     for (const char* k : {"meanWordLength", "meanLetters", "entriesOfLength"})
         if (lang.at("table").contains(k)) own[k] = lang["table"][k];
     CheckFigures("the table", whole, own, errors);
-    CheckPartial(lang, table, errors);
+    CheckChosen(lang, table, errors);
+    CheckCells(profile, lang, table, value, runOf, errors);
     CheckLetterRules(lang, table, value, errors);
     CheckLetterGroups(lang, table, value, errors);
-    for (const auto& r : lang.value("repeats", json::array())) {
-        const auto idx = r.get<std::vector<int>>();
-        for (int t : idx)
-            if (t >= 0 && t < static_cast<int>(table.size()) && table[static_cast<std::size_t>(t)] != table[static_cast<std::size_t>(idx[0])])
-                errors.push_back(At(t) + ": not the same word set as " + At(idx[0]));
-    }
 }
 
 }  // namespace levelvalidator

@@ -15,7 +15,4 @@ namespace levelvalidator {
 void CheckContentRules(const nlohmann::json& profile, const nlohmann::json& language, const Table& table,
                        const std::vector<int>& value, const std::vector<int>& runOf, std::vector<std::string>& errors);
 
-// True when the two indexes are listed together under "repeats": the same word set twice.
-bool IsRepeat(const nlohmann::json& language, int a, int b);
-
 }  // namespace levelvalidator

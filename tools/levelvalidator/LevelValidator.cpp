@@ -428,7 +428,7 @@ Result Validator::Check(const Table& table) const {
             hasExtra = hasExtra || wordExtra;
             if (lang.at("table").value("uniqueWords", false)) {
                 auto [it, fresh] = wordAt.emplace(w, t);
-                if (!fresh && it->second != t && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
+                if (!fresh && it->second != t && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": \"" + w + "\" also stands at " + At(it->second));
             }
         }
         if (hasExtra) ++extraEntries;
@@ -444,7 +444,7 @@ Result Validator::Check(const Table& table) const {
                 if (LetterKey(w) != key) errors.push_back(At(t) + ": \"" + w + "\" is not an anagram of \"" + e[0] + "\"");
             if (figures.value("uniqueLetterSets", false)) {
                 auto [it, fresh] = keyAt.emplace(key, t);
-                if (!fresh && !Repeated(lang, it->second, t) && !IsRepeat(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
+                if (!fresh && !Repeated(lang, it->second, t)) errors.push_back(At(t) + ": the same letters as " + At(it->second));
             }
         }
         // The shared ranges of each value.
@@ -518,8 +518,12 @@ Result Validator::Check(const Table& table) const {
         std::set<int> quoted;
         for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
         std::set<std::string> given;
-        for (const auto& p : lang.value("partial", json::array()))
-            for (const auto& w : p.at("words")) given.insert(w.get<std::string>());
+        for (const auto& p : lang.value("partly", json::array())) {
+            const json at = p.value("at", json::object());
+            for (const auto& [place, w] : at.items()) given.insert(w.get<std::string>());
+            for (const auto& w : p.value("among", json::array())) given.insert(w.get<std::string>());
+            if (p.contains("last")) given.insert(p["last"].get<std::string>());
+        }
         for (int t = 0; t < count; ++t) {
             if (quoted.count(t)) continue;
             for (const auto& w : table[static_cast<std::size_t>(t)])
