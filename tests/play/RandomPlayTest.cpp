@@ -259,6 +259,26 @@ protected:
             backgrounded = false;
             return ok && Frame();
         }
+        if (kind >= 95) {  // on to the next level, as a player does
+            Log("next level");
+            const std::string scene = eng().activeSceneName();
+            MenuElementsHandler* menu = scene == "menu" ? eng().FindObjectOfType<MenuElementsHandler>() : nullptr;
+            engine::GameObject* target = nullptr;
+            if (menu && !menu->inLevels) {
+                target = driver().Find("buttonLevel" + std::to_string(Uniform(1, 7)));
+            } else if (menu) {
+                auto* list = eng().FindObjectOfType<LevelScrollerController>();
+                auto* listView = driver().Find("levelsList");
+                if (list && listView)
+                    if (auto* row = dynamic_cast<LevelCellView*>(listView->RequireComponent<engine::ListView>().RowAt(list->lastLevelUnlocked)))
+                        target = &row->gameObject();
+            }
+            if (!target) return Frames(Uniform(1, 10));
+            Down(driver().ScreenPointOf(*target));
+            if (!Frame()) return false;
+            Up();
+            return Frames(Uniform(1, 4));
+        }
         // Spell the dealt word, so that levels end.
         GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr;
         if (!board || !board->IsWaitingForInput() || board->FindFirstNonFoundWordIndex() < 0) return Frames(Uniform(1, 10));

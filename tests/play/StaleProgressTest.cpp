@@ -31,9 +31,10 @@ TEST_P(StaleProgressTest, TheNextLevelFoundWholeIsCompletedOnTheWay) {
     driver().Tap(Row(0)->gameObject());
     ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
     for (int guard = 0; guard < 40; ++guard) {
-        // Longer than any gated sequence of the board.
-        ASSERT_TRUE(driver().StepUntil([&] { return Board() && Board()->IsWaitingForInput() && GateOpen(); }, 60 * 12))
-            << "the board never waited again; phase " << static_cast<int>(Board()->phase()) << ", level " << Board()->level;
+        // Longer than a few panels in a row, one of them a surprise level's reward.
+        ASSERT_TRUE(driver().StepUntil([&] { return Board() && Board()->IsWaitingForInput() && GateOpen(); }, 60 * 30))
+            << "the board never waited again; phase " << static_cast<int>(Board()->phase()) << ", level " << Board()->level
+            << ", " << eng().RunningTweenCount() << " animations, gate " << GateOpen();
         if (Board()->level == c.reached) break;
         SpellTarget();
     }
