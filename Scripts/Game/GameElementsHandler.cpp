@@ -459,6 +459,12 @@ void GameElementsHandler::PanelNextLevel() {
 
 void GameElementsHandler::PanelDisapeared() {
     AuthorizeTouch();
+    // A next level whose words were all found before its completion was saved has no word to
+    // deal: it completes at once, as it does when opened, with no deal left pending.
+    if (FindFirstNonFoundWordIndex() == -1) {
+        PanelNextLevel();
+        return;
+    }
     SetNewGame();
     if (SaveManager::Instance().HasRatedGame()) return;
     if (level == 24 || level == 177) {

@@ -12,6 +12,7 @@
 #include "../week/WeekTestSupport.h"
 
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <random>
 #include <set>
@@ -27,7 +28,8 @@ constexpr double kLongestGateSeconds = 10.5;
 // A scene change (fade out, load, fade in) takes about a second.
 constexpr double kLongestSceneChangeSeconds = 5.0;
 
-enum class Setup { FreshInstall, LastLevelsOfEveryDay, OtherLanguage };
+// Saves to start from, so that the later panels and popups come within a run.
+enum class Setup { FreshInstall, LastLevelsOfEveryDay, OtherLanguage, BeforeRatePopups, OneLevelLeft };
 
 struct PlayRun {
     std::uint32_t seed;
@@ -57,6 +59,16 @@ protected:
     bool fingerDown = false;
     engine::Vec2 fingerAt{};
     bool backgrounded = false;
+    // The last actions, for a failure's message.
+    std::deque<std::string> recent;
+    void Log(const std::string& what) {
+        std::string where = eng().activeSceneName();
+        if (GameElementsHandler* board = where == "game" ? Board() : nullptr)
+            where += " phase " + std::to_string(static_cast<int>(board->phase())) + " d" + std::to_string(board->day) + " l" +
+                     std::to_string(board->level);
+        recent.push_back(std::to_string(actions) + " " + what + " in " + where);
+        if (recent.size() > 24) recent.pop_front();
+    }
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     float UniformF(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
@@ -92,6 +104,21 @@ protected:
         return RandomPoint();
     }
 
+    // What holds the game, for a failure's message.
+    std::string Describe() const {
+        std::string out = " [scene \"" + eng().activeSceneName() + "\"";
+        if (ScenesManager* scenes = Scenes()) out += scenes->animationPlaying ? ", changing to \"" + scenes->nameSceneAnim + "\"" : "";
+        if (GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr)
+            out += ", board phase " + std::to_string(static_cast<int>(board->phase())) + ", day " + std::to_string(board->day) +
+                   " level " + std::to_string(board->level) + (board->isSurpriseLevel ? " (surprise)" : "");
+        if (PopupManager* popup = PopupManager::Existing())
+            out += ", popup " + std::string(popup->isShown() ? "shown" : "hidden") + " panel " + std::to_string(popup->activePanelID);
+        out += ", " + std::to_string(eng().RunningTweenCount()) + " animations, " + std::to_string(eng().PendingRoutineCount()) +
+               " routines, " + std::to_string(actions) + " actions]\nlast actions:";
+        for (const auto& r : recent) out += "\n  " + r;
+        return out;
+    }
+
     // One frame, then the checks that hold after every frame. False once the game quit.
     bool Frame() {
         if (eng().quitRequested()) return false;
@@ -105,7 +132,7 @@ protected:
             longestGateShut = std::max(longestGateShut, now - gateShutSince);
             if (now - gateShutSince > kLongestGateSeconds) {
                 ADD_FAILURE() << "the input gate has been shut for " << now - gateShutSince << " s in \"" << eng().activeSceneName()
-                              << "\"";
+                              << "\"" << Describe();
                 return false;
             }
         } else {
@@ -115,7 +142,7 @@ protected:
         if (scenes && scenes->animationPlaying) {
             if (sceneChangeSince < 0) sceneChangeSince = now;
             if (now - sceneChangeSince > kLongestSceneChangeSeconds) {
-                ADD_FAILURE() << "the change to \"" << scenes->nameSceneAnim << "\" has run for " << now - sceneChangeSince << " s";
+                ADD_FAILURE() << "the change to \"" << scenes->nameSceneAnim << "\" has run for " << now - sceneChangeSince << " s" << Describe();
                 return false;
             }
         } else {
@@ -150,6 +177,7 @@ protected:
 
     // What the player sees now, for the summary.
     void Note() {
+        if (!InTransition()) CheckWhole();
         std::string where = eng().activeSceneName();
         if (eng().activeSceneName() == "menu")
             if (auto* menu = eng().FindObjectOfType<MenuElementsHandler>()) where += menu->inLevels ? ":levels" : ":days";
@@ -170,12 +198,14 @@ protected:
             return Frame();
         }
         if (kind < 38) {  // tap
+            Log("tap");
             Down(Target());
             if (!Frame()) return false;
             Up();
             return Frames(Uniform(1, 4));
         }
         if (kind < 50) {  // drag
+            Log("drag");
             const engine::Vec2 from = Target(), to = Chance(0.5) ? Target() : RandomPoint();
             const int steps = Uniform(1, 20);
             Down(from);
@@ -189,6 +219,7 @@ protected:
             return Frame();
         }
         if (kind < 58) {  // a swipe across the tiles
+            Log("swipe");
             auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
             if (tiles.empty()) return Frames(Uniform(1, 10));
             std::shuffle(tiles.begin(), tiles.end(), rng);
@@ -204,19 +235,22 @@ protected:
             return Frame();
         }
         if (kind < 63) {  // long press
+            Log("long press");
             Down(Target());
             if (!Frames(Uniform(10, 90))) return false;
             Up();
             return Frame();
         }
-        if (kind < 68) {  // back key
+        if (kind < 66) {  // back key
+            Log("back");
             eng().input().KeyDown(engine::Key::Escape);
             if (!Frame()) return false;
             eng().input().KeyUp(engine::Key::Escape);
             return Frame();
         }
-        if (kind < 82) return Frames(Uniform(1, 120));  // a pause
-        if (kind < 85) {  // to the background and back, sometimes with a finger down
+        if (kind < 80) return Frames(Uniform(1, 120));  // a pause
+        if (kind < 83) {  // to the background and back, sometimes with a finger down
+            Log("background");
             if (Chance(0.3)) Down(Target());
             backgrounded = true;
             platform().Pause();
@@ -225,9 +259,30 @@ protected:
             backgrounded = false;
             return ok && Frame();
         }
+        if (kind >= 95) {  // on to the next level, as a player does
+            Log("next level");
+            const std::string scene = eng().activeSceneName();
+            MenuElementsHandler* menu = scene == "menu" ? eng().FindObjectOfType<MenuElementsHandler>() : nullptr;
+            engine::GameObject* target = nullptr;
+            if (menu && !menu->inLevels) {
+                target = driver().Find("buttonLevel" + std::to_string(Uniform(1, 7)));
+            } else if (menu) {
+                auto* list = eng().FindObjectOfType<LevelScrollerController>();
+                auto* listView = driver().Find("levelsList");
+                if (list && listView)
+                    if (auto* row = dynamic_cast<LevelCellView*>(listView->RequireComponent<engine::ListView>().RowAt(list->lastLevelUnlocked)))
+                        target = &row->gameObject();
+            }
+            if (!target) return Frames(Uniform(1, 10));
+            Down(driver().ScreenPointOf(*target));
+            if (!Frame()) return false;
+            Up();
+            return Frames(Uniform(1, 4));
+        }
         // Spell the dealt word, so that levels end.
         GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr;
         if (!board || !board->IsWaitingForInput() || board->FindFirstNonFoundWordIndex() < 0) return Frames(Uniform(1, 10));
+        Log("spell");
         const std::string word = board->wordsToFind.at(static_cast<std::size_t>(board->FindFirstNonFoundWordIndex()));
         const std::size_t letters = GameElementsHandler::Letters(word).size();
         const auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
@@ -249,7 +304,10 @@ protected:
     // The scene shown once the game has settled has what it is made of.
     void CheckSettled() {
         if (eng().quitRequested()) return;
-        ASSERT_TRUE(driver().StepUntil([&] { return !InTransition(); }, 60 * 12)) << "never settled";
+        ASSERT_TRUE(driver().StepUntil([&] { return !InTransition(); }, 60 * 12)) << "never settled" << Describe();
+        CheckWhole();
+    }
+    void CheckWhole() {
         const std::string scene = eng().activeSceneName();
         if (scene == "menu") {
             EXPECT_NE(eng().FindObjectOfType<MenuElementsHandler>(), nullptr);
@@ -273,7 +331,7 @@ protected:
 TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
     const PlayRun run = GetParam();
     const long seed = EnvLong("VELMORA_PLAY_SEED", run.seed);
-    const long total = EnvLong("VELMORA_PLAY_ACTIONS", LongRun() ? 34000 : 2500);
+    const long total = EnvLong("VELMORA_PLAY_ACTIONS", LongRun() ? 34000 : 4000);
     std::cout << "random play: seed " << seed << ", " << total << " actions (replay: VELMORA_PLAY_SEED=" << seed
               << " VELMORA_PLAY_ACTIONS=" << total << " --gtest_filter=*" << ::testing::UnitTest::GetInstance()->current_test_info()->name()
               << ")" << std::endl;
@@ -295,6 +353,17 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
             Installed(run.lang);
             SetProgress(run.lang, 2, 40);
             break;
+        case Setup::BeforeRatePopups:  // the rate popups follow levels 24, 68 and 177
+            Installed(run.lang);
+            SetProgress(run.lang, 0, 23);
+            SetProgress(run.lang, 1, 67);
+            SetProgress(run.lang, 2, 176);
+            break;
+        case Setup::OneLevelLeft:  // the end of the game
+            Installed(run.lang);
+            for (int day = 0; day < 6; ++day) SetProgress(run.lang, day, 317);
+            SetProgress(run.lang, 6, 316);
+            break;
     }
     Platform();
     platform().StartScene("start");
@@ -302,7 +371,7 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
     while (actions < total && !HasFatalFailure() && !HasFailure()) {
         if (eng().quitRequested()) Relaunch();
         Act();
-        if (actions % 16 == 0 && !eng().quitRequested()) Note();
+        if (actions % 4 == 0 && !eng().quitRequested()) Note();
     }
     if (fingerDown && !eng().quitRequested()) {
         Up();
@@ -323,9 +392,9 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest,
-                         ::testing::Values(PlayRun{1, Setup::FreshInstall, 1}, PlayRun{2, Setup::LastLevelsOfEveryDay, 1},
+                         ::testing::Values(PlayRun{1, Setup::FreshInstall, 1}, PlayRun{2, Setup::OneLevelLeft, 1},
                                            PlayRun{3, Setup::OtherLanguage, 7}, PlayRun{4, Setup::LastLevelsOfEveryDay, 3},
-                                           PlayRun{5, Setup::FreshInstall, 1}, PlayRun{6, Setup::OtherLanguage, 0}),
+                                           PlayRun{5, Setup::BeforeRatePopups, 1}, PlayRun{6, Setup::OtherLanguage, 0}),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace
