@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -57,6 +59,27 @@ private:
     std::map<std::string, double> seconds_;
     std::set<std::string> medians_;
 };
+
+// The value at share `p` of the sorted times (0 when there are none).
+inline double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+inline double P99(const std::vector<double>& v) { return Percentile(v, 0.99); }
+
+// Times `frame` each iteration into `times` and shows their p99 as a counter.
+template <class F>
+void TimedFrames(benchmark::State& state, std::vector<double>& times, F frame) {
+    times.clear();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["p99_ms"] = P99(times) * 1e3;
+}
 
 // Runs the benchmarks named on the command line, then `report` with what they measured.
 inline int RunAndReport(int argc, char** argv, const std::function<void(const RatioReporter&)>& report) {

@@ -154,35 +154,50 @@ int SealedSize() {
     return size;
 }
 
-void BM_BareSqliteAutocommitOfThatSize(benchmark::State& state) {
-    const int size = SealedSize();
-    const std::filesystem::path dir = MakeTempDir();
-    sqlite3* db = nullptr;
-    sqlite3_open((dir / "bare.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                 "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO secure(hkey, sealed) VALUES(?1, ?2) ON CONFLICT(hkey) DO UPDATE SET sealed = excluded.sealed",
-                       -1, &st, nullptr);
-    std::vector<unsigned char> key(32, 7), value(static_cast<std::size_t>(size), 0);
-    auto upsert = [&] {
+// A bare table of sealed values in a fresh directory, written with one autocommit upsert at a time.
+struct BareStore {
+    explicit BareStore(int size) : dir(MakeTempDir()), key(32, 7), value(static_cast<std::size_t>(size), 0) {
+        sqlite3_open((dir / "bare.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO secure(hkey, sealed) VALUES(?1, ?2) ON CONFLICT(hkey) DO UPDATE SET sealed = excluded.sealed",
+                           -1, &st, nullptr);
+    }
+    ~BareStore() {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    BareStore(const BareStore&) = delete;
+    BareStore& operator=(const BareStore&) = delete;
+
+    bool Upsert() {
         ++value[0];
         sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_blob(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
         const bool ok = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_reset(st);
         return ok;
-    };
+    }
+
+    std::filesystem::path dir;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::vector<unsigned char> key, value;
+};
+
+void BM_BareSqliteAutocommitOfThatSize(benchmark::State& state) {
+    const int size = SealedSize();
+    BareStore store(size);
+    auto upsert = [&] { return store.Upsert(); };
     for (int i = 0; i < kWarmUpWrites; ++i) upsert();
     for (auto _ : state)
         if (!upsert()) state.SkipWithError("upsert failed");
     state.counters["bytes"] = size;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_BareSqliteAutocommitOfThatSize)->Unit(benchmark::kMicrosecond);
 
@@ -196,25 +211,8 @@ void BM_FoundWordSaveAndBareInTurns(benchmark::State& state) {
     World world;
     SaveManager& saves = SaveManager::Instance();
     std::vector<int> progress(8, 0);
-    const std::filesystem::path dir = MakeTempDir();
-    sqlite3* db = nullptr;
-    sqlite3_open((dir / "bare.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                 "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO secure(hkey, sealed) VALUES(?1, ?2) ON CONFLICT(hkey) DO UPDATE SET sealed = excluded.sealed",
-                       -1, &st, nullptr);
-    std::vector<unsigned char> key(32, 7), value(static_cast<std::size_t>(size), 0);
-    auto bare = [&] {
-        ++value[0];
-        sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-        const bool ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-        return ok;
-    };
+    BareStore store(size);
+    auto bare = [&] { return store.Upsert(); };
     int round = 0;
     auto save = [&] {
         progress[static_cast<std::size_t>(round++ % 8)] = 50;
@@ -240,18 +238,10 @@ void BM_FoundWordSaveAndBareInTurns(benchmark::State& state) {
         }
         saveFirst = !saveFirst;
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_FoundWordSaveAndBareInTurns)->Unit(benchmark::kMicrosecond);
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using bench::Percentile;
 
 double Mean(const std::vector<double>& v) {
     double sum = 0;

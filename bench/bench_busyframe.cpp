@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenApp.h"
 #include "RatioReporter.h"
 
 #include <SDL2/SDL.h>
@@ -51,20 +52,7 @@ struct Bench {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-busy-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         dir = pattern;
-        AppOptions options;
-        options.offscreen = true;
-        app = std::make_unique<SdlApp>(options);
-        std::string error;
-        if (!app->Open(&error)) {
-            std::fprintf(stderr, "cannot open the offscreen app: %s\n", error.c_str());
-            std::exit(1);
-        }
-        EngineSettings settings;
-        settings.screenWidth = app->window().viewport().w;
-        settings.screenHeight = app->window().viewport().h;
-        engine = std::make_unique<Engine>(VELMORA_ASSETS_DIR, settings);
-        InstallUiModule(*engine);
-        app->Attach(*engine);
+        bench::OpenOffscreenEngine(app, engine);
         services = MakeTestServices();
         PrefsOptions prefs;
         prefs.dataDirectory = dir;
@@ -138,11 +126,7 @@ Bench& Shared() {
 
 std::vector<double> busyTimes, bareTimes, stepTimes;
 
-double P99(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
-}
+using bench::P99;
 
 double P50(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -150,20 +134,10 @@ double P50(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-template <class F>
-void Timed(benchmark::State& state, std::vector<double>& times, F frame) {
-    times.clear();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["p99_ms"] = P99(times) * 1e3;
-}
 
 void BM_BusyGameFrame(benchmark::State& state) {
     Bench& b = Shared();
-    Timed(state, busyTimes, [&] { b.app->RunFrame(); });
+    bench::TimedFrames(state, busyTimes, [&] { b.app->RunFrame(); });
     state.counters["rects"] = b.rects;
     state.counters["texts"] = b.texts;
 }
@@ -172,7 +146,7 @@ BENCHMARK(BM_BusyGameFrame)->Unit(benchmark::kMillisecond);
 // The scripts and animations of that frame alone: one engine step, nothing drawn.
 void BM_BusyGameStep(benchmark::State& state) {
     Bench& b = Shared();
-    Timed(state, stepTimes, [&] { b.engine->Step(SecondsToTicks(1.0 / 60)); });
+    bench::TimedFrames(state, stepTimes, [&] { b.engine->Step(SecondsToTicks(1.0 / 60)); });
     state.counters["p50_us"] = P50(stepTimes) * 1e6;
     state.counters["p99_us"] = P99(stepTimes) * 1e6;
 }
@@ -181,7 +155,7 @@ BENCHMARK(BM_BusyGameStep)->Unit(benchmark::kMicrosecond);
 void BM_BareSdlFrame(benchmark::State& state) {
     Bench& b = Shared();
     SDL_Renderer* r = b.app->window().renderer();
-    Timed(state, bareTimes, [&] {
+    bench::TimedFrames(state, bareTimes, [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (int i = 0; i < b.rects; ++i) {

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenApp.h"
 #include "RatioReporter.h"
 
 #include <SDL2/SDL.h>
@@ -135,20 +136,7 @@ public:
 struct ListBench {
     ListBench() {
         scope = std::make_unique<ScopedLogSink>(quiet);
-        AppOptions options;
-        options.offscreen = true;
-        app = std::make_unique<SdlApp>(options);
-        std::string error;
-        if (!app->Open(&error)) {
-            std::fprintf(stderr, "cannot open the offscreen app: %s\n", error.c_str());
-            std::exit(1);
-        }
-        EngineSettings settings;
-        settings.screenWidth = app->window().viewport().w;
-        settings.screenHeight = app->window().viewport().h;
-        engine = std::make_unique<Engine>(VELMORA_ASSETS_DIR, settings);
-        InstallUiModule(*engine);
-        app->Attach(*engine);
+        bench::OpenOffscreenEngine(app, engine);
         services = MakeTestServices();
         PrefsOptions prefs;
         prefs.dataDirectory = LaunchedData();
@@ -228,26 +216,12 @@ ListBench& Shared() {
 
 std::vector<double> listTimes, bareTimes;
 
-double P99(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
-}
+using bench::P99;
 
-template <class F>
-void Timed(benchmark::State& state, std::vector<double>& times, F frame) {
-    times.clear();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["p99_ms"] = P99(times) * 1e3;
-}
 
 void BM_DraggedListFrame(benchmark::State& state) {
     ListBench& b = Shared();
-    Timed(state, listTimes, [&] { b.DragFrame(); });
+    bench::TimedFrames(state, listTimes, [&] { b.DragFrame(); });
     state.counters["rects"] = b.rects;
     state.counters["texts"] = b.texts;
 }
@@ -256,7 +230,7 @@ BENCHMARK(BM_DraggedListFrame)->Unit(benchmark::kMillisecond);
 void BM_BareListFrame(benchmark::State& state) {
     ListBench& b = Shared();
     SDL_Renderer* r = b.app->window().renderer();
-    Timed(state, bareTimes, [&] {
+    bench::TimedFrames(state, bareTimes, [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (const SDL_Rect& rect : b.bareRects) {

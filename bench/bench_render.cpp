@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenApp.h"
 #include "RatioReporter.h"
 
 #include <cstdio>
@@ -33,20 +34,7 @@ constexpr int kLabels = 60;
 // One offscreen app for the whole run: SDL is started once per process.
 struct Bench {
     Bench() {
-        AppOptions options;
-        options.offscreen = true;
-        app = std::make_unique<SdlApp>(options);
-        std::string error;
-        if (!app->Open(&error)) {
-            std::fprintf(stderr, "cannot open the offscreen app: %s\n", error.c_str());
-            std::exit(1);
-        }
-        EngineSettings settings;
-        settings.screenWidth = app->window().viewport().w;
-        settings.screenHeight = app->window().viewport().h;
-        engine = std::make_unique<Engine>(VELMORA_ASSETS_DIR, settings);
-        InstallUiModule(*engine);
-        app->Attach(*engine);
+        bench::OpenOffscreenEngine(app, engine);
         BuildScreen();
         MakeBareTextures();
     }

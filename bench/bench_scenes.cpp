@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenApp.h"
 #include "RatioReporter.h"
 
 #include <SDL2/SDL.h>
@@ -87,20 +88,7 @@ std::filesystem::path MakeTempDir() {
 struct SceneBench {
     explicit SceneBench(const std::filesystem::path& data) : dir(data) {
         scope = std::make_unique<ScopedLogSink>(quiet);
-        AppOptions options;
-        options.offscreen = true;
-        app = std::make_unique<SdlApp>(options);
-        std::string error;
-        if (!app->Open(&error)) {
-            std::fprintf(stderr, "cannot open the offscreen app: %s\n", error.c_str());
-            std::exit(1);
-        }
-        EngineSettings settings;
-        settings.screenWidth = app->window().viewport().w;
-        settings.screenHeight = app->window().viewport().h;
-        engine = std::make_unique<Engine>(VELMORA_ASSETS_DIR, settings);
-        InstallUiModule(*engine);
-        app->Attach(*engine);
+        bench::OpenOffscreenEngine(app, engine);
         services = MakeTestServices();
         PrefsOptions prefs;
         prefs.dataDirectory = dir;
@@ -266,11 +254,7 @@ PanelBench& Panel() {
 
 std::map<std::string, std::vector<double>> g_times;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using bench::Percentile;
 
 // Times `frame` alone each iteration; `between` runs untimed when it returns true.
 void Timed(benchmark::State& state, const std::string& name, const std::function<void()>& frame,
