@@ -37,7 +37,7 @@ for name in key_file prefs_values prefs_file scene template level_text texts inp
   else
     status=1
     echo "fuzz_$name: FOUND A FAULT (input kept in $out/crashes/):"
-    grep -E "ERROR|SUMMARY|^fuzz:|Test unit written" "$log" | head -20
+    grep -E "ERROR|SUMMARY|^fuzz:|terminate called|what\(\)|Test unit written" "$log" | head -20
   fi
 done
 exit "$status"

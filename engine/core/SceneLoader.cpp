@@ -26,19 +26,41 @@ void SceneLoader::ReadTransform(GameObject& object, const nlohmann::json& t) {
 }
 
 GameObject& SceneLoader::Build(Engine& engine, const nlohmann::json& data, GameObject* parent) {
-    GameObject& object = engine.CreateObject(data.value("name", "GameObject"), parent);
-    object.SetTag(data.value("tag", ""));
-    object.active_ = data.value("active", true);
-    if (data.contains("transform")) {
+    // A damaged object still builds: what cannot be read is reported and left at its default.
+    static const nlohmann::json kEmpty = nlohmann::json::object();
+    const nlohmann::json& node = data.is_object() ? data : kEmpty;
+    const auto text = [&](const char* key, const std::string& fallback) {
+        const auto it = node.find(key);
+        return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+    };
+    GameObject& object = engine.CreateObject(text("name", "GameObject"), parent);
+    if (!data.is_object()) Log::Error("Damaged object under \"" + (parent ? parent->name() : std::string("the scene")) + "\": not an object");
+    const auto badField = [&](const char* key, const char* want) {
+        const auto it = node.find(key);
+        if (it == node.end()) return false;
+        Log::Error(std::string("Bad \"") + key + "\" on \"" + object.name() + "\": not " + want);
+        return true;
+    };
+    if (const auto name = node.find("name"); name != node.end() && !name->is_string()) badField("name", "a text");
+    object.SetTag(text("tag", ""));
+    if (const auto active = node.find("active"); active != node.end()) {
+        if (active->is_boolean())
+            object.active_ = active->get<bool>();
+        else
+            badField("active", "true or false");
+    }
+    if (const auto transform = node.find("transform"); transform != node.end()) {
         try {
-            ReadTransform(object, data.at("transform"));
+            ReadTransform(object, *transform);
         } catch (const std::exception& e) {
             Log::Error("Bad transform on \"" + object.name() + "\": " + e.what());
         }
     }
-    if (data.contains("components")) {
-        for (const auto& entry : data.at("components")) {
-            const std::string type = entry.value("type", "");
+    if (const auto components = node.find("components"); components != node.end()) {
+        if (!components->is_array()) badField("components", "a list");
+        for (const auto& entry : components->is_array() ? *components : nlohmann::json::array()) {
+            const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
+            const std::string type = entry.is_object() && typeField != entry.end() && typeField->is_string() ? typeField->get<std::string>() : "";
             std::unique_ptr<Component> component = engine.components().Create(type);
             if (!component) {
                 Log::Error("Unknown component type \"" + type + "\" on \"" + object.name() + "\"");
@@ -52,8 +74,10 @@ GameObject& SceneLoader::Build(Engine& engine, const nlohmann::json& data, GameO
             }
         }
     }
-    if (data.contains("children"))
-        for (const auto& child : data.at("children")) Build(engine, child, &object);
+    if (const auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) badField("children", "a list");
+        for (const auto& child : children->is_array() ? *children : nlohmann::json::array()) Build(engine, child, &object);
+    }
     // Active flags and enabled flags above were set directly.
     engine.NoteStructureChange();
     return object;

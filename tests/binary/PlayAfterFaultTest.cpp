@@ -114,10 +114,11 @@ TEST_P(PlayAfterFault, ReachesTheBoardSaysOnceAndPlaysOn) {
     fs::create_directories(work);
     const fs::path given = c.make(work, work / "data");
     if (given.empty()) GTEST_SKIP() << "this fault cannot be made here";
-    if (c.asPlayer && ::geteuid() == 0)
+    if (c.asPlayer && ::geteuid() == 0) {
         for (const auto& entry : fs::recursive_directory_iterator(root.path()))
             ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
-    if (c.asPlayer && ::geteuid() == 0) ASSERT_EQ(::chown(root.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(root.path().c_str(), kNobody, kNobody), 0);
+    }
     ::chmod(root.path().c_str(), 0755);
     ::chmod(work.c_str(), 0777);
 
@@ -245,7 +246,9 @@ TEST(PlayAfterFault, FullDiskPlaysOnAndKeepsTheEarlierSave) {
     if (!mounted) args.resize(args.size() - 2);
     const GameRun run = RunGame(args, false, mounted ? 0 : 1);
     SCOPED_TRACE("stderr:\n" + run.err);
-    if (mounted) EXPECT_EQ(run.status, 0);
+    if (mounted) {
+        EXPECT_EQ(run.status, 0);
+    }
     const auto said = Said(run.err);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_THAT(said[0], HasSubstr("changes cannot be saved"));

@@ -310,6 +310,38 @@ TEST_F(CoreTest, MissingOrDamagedResourcesAreLoggedOnceByPathAndReadAsNull) {
     }
 }
 
+TEST_F(CoreTest, ATemplateWithDamagedPartsStillBuildsAndSaysWhatItSkipped) {
+    // Shapes a damaged template file can take inside its object tree (found by fuzzing: each threw
+    // out of Instantiate).
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* logged;
+        std::size_t children;
+    } cases[] = {
+        {"component type a number", R"({"name":"T","components":[{"type":60}]})", "Unknown component type \"\"", 0},
+        {"component not an object", R"({"name":"T","components":[7]})", "Unknown component type", 0},
+        {"components not a list", R"({"name":"T","components":5})", "Bad \"components\" on \"T\": not a list", 0},
+        {"child not an object", R"({"name":"T","children":[3,{"name":"c"}]})", "Damaged object under \"T\": not an object", 2},
+        {"children not a list", R"({"name":"T","children":"c"})", "Bad \"children\" on \"T\": not a list", 0},
+        {"child named by a number", R"({"name":"T","children":[{"name":[1]}]})", "Bad \"name\" on \"GameObject\": not a text", 1},
+        {"active not a flag", R"({"name":"T","active":"no"})", "Bad \"active\" on \"T\": not true or false", 0},
+        {"tag a number", R"({"name":"T","tag":4})", "", 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = "Templates/shape" + std::to_string(n++);
+        Write(path + ".json", c.json);
+        log.Clear();
+        GameObject* built = eng->Instantiate(path);
+        ASSERT_NE(built, nullptr) << c.what;
+        EXPECT_EQ(built->name(), "T(Clone)") << c.what;
+        EXPECT_EQ(built->childCount(), c.children) << c.what;
+        if (*c.logged) { EXPECT_TRUE(log.Contains(c.logged)) << c.what; }
+        Frame(1);
+    }
+}
+
 TEST_F(CoreTest, SceneNamesAreCheckedWithoutLoadingOrLogging) {
     Write("Scenes/damaged.json", "{\"objects\":");
     eng->LoadSceneNow("one");
