@@ -1109,7 +1109,7 @@ class Builder:
             cost = self.targets_cost(stats)
         return cost, stats
 
-    def exact_letter_fix(self, entries, per_entry=6):
+    def exact_letter_fix(self, entries, per_entry=6, seconds=120):
         """Meets the letter figures at once with an integer program, where scipy is at hand: each
         entry keeps its class or takes one of the most common unused classes of its length that
         hold, or lack, the letters of the letter groups; no class twice; the commonness lost is
@@ -1185,7 +1185,7 @@ class Builder:
             cost[c] = (self.class_score(key, k) - self.class_score(cur, k)) * (10 - min(v, 9)) + (0 if key == cur else 50)
         matrix = csr_matrix((vv, (rr, cc)), shape=(len(lo), nv))
         res = milp(cost, constraints=[LinearConstraint(matrix, lo, hi)],
-                   integrality=np.ones(nv), bounds=Bounds(0, 1), options={"time_limit": 120})
+                   integrality=np.ones(nv), bounds=Bounds(0, 1), options={"time_limit": seconds})
         if res.x is None:
             print("letter figures: no exact choice among the candidates:", res.message)
             return None
@@ -1685,7 +1685,8 @@ def main():
         # Another walk from where the last one stopped; still the same result on every run.
         cost, stats = b.tune(entries, seed=20240601 + attempt)
     if cost and b.letter_groups:
-        fixed = b.exact_letter_fix(entries)
+        src = lang.cfg["sources"]
+        fixed = b.exact_letter_fix(entries, src.get("letterFixCandidates", 6), src.get("letterFixSeconds", 120))
         cost = cost if fixed is None else fixed
     if cost and b.letter_groups:
         cost = b.meet_groups(entries)
