@@ -4,7 +4,7 @@
 // counted, with the frames that load a scene and those that first draw a sprite or a label at a
 // size counted apart. A report: it prints the counts and fails only when the play fails.
 //
-// Runs under VELMORA_LONG=1 (./test.sh --long), about an hour and a half a language.
+// Runs under VELMORA_LONG=1 (./test.sh --long), some hours a language.
 // VELMORA_DRAWN_LANG=<code> plays another language (default en); VELMORA_DRAWN_DAYS=N stops
 // after N days.
 
