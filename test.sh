@@ -4,7 +4,8 @@
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build
 #   ./test.sh --fuzz      every fuzzer for a bounded time (fuzz/run.sh; clang and libFuzzer)
 #   ./test.sh --long      the full counts (VELMORA_LONG=1): the release build, then the
-#                         sanitizer build (with --sanitize: the sanitizer build only)
+#                         sanitizer build (with --sanitize: the sanitizer build only); the
+#                         release build then plays a drawn week alone and prints its frame counts
 set -euo pipefail
 cd "$(dirname "$0")"
 presets=default
@@ -32,8 +33,17 @@ fi
 if [ "$long" = 1 ]; then
   export VELMORA_LONG=1
 fi
+drawn=DrawnWeekTest
 for preset in $presets; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$(nproc)"
-  ctest --preset "$preset"
+  if [ "$long" = 1 ] && [ "$preset" = default ]; then
+    ctest --preset "$preset" -E "$drawn"
+  else
+    ctest --preset "$preset"
+  fi
 done
+# The drawn week times its frames, so it runs with no other test beside it.
+if [ "$long" = 1 ] && [ "$sanitize" = 0 ]; then
+  ctest --preset default -R "$drawn" --verbose
+fi

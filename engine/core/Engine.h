@@ -118,6 +118,8 @@ public:
     // the end of the frame like LoadScene: the objects the running callbacks use stay valid.
     void LoadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Scenes loaded so far (a frame that loads one is told apart by this count changing).
+    std::uint64_t sceneLoadCount() const { return sceneLoads_; }
 
     // --- timed routines: `resume` runs on a later frame once `seconds` have passed,
     // unless the owner has died.
@@ -209,6 +211,7 @@ private:
     bool quitRequested_ = false;
     std::size_t callbackErrors_ = 0;
     std::uint64_t structureVersion_ = 0;
+    std::uint64_t sceneLoads_ = 0;
     int buildDepth_ = 0;  // > 0 while objects are built from data; activation waits
     int busy_ = 0;        // > 0 inside Step or a scene load
     Engine* previousCurrent_ = nullptr;

@@ -16,7 +16,10 @@ ScenarioDriver::ScenarioDriver(Engine& engine, Ticks frameTicks) : engine_(engin
 int ScenarioDriver::StepFrames(int frames) {
     int ran = 0;
     for (; ran < frames && !engine_.quitRequested(); ++ran) {
-        engine_.Step(frameTicks_);
+        if (runner_)
+            runner_();
+        else
+            engine_.Step(frameTicks_);
         ++frames_;
     }
     return ran;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -28,6 +29,9 @@ public:
     // hold after `maxFrames` frames (or the game quit).
     bool StepUntil(const std::function<bool()>& condition, int maxFrames);
     std::int64_t frame() const { return frames_; }
+    // How one frame is run; empty: one engine step of the frame time. A run that also draws
+    // (through a real renderer) steps the engine itself and draws.
+    void SetFrameRunner(std::function<void()> runner) { runner_ = std::move(runner); }
 
     // --- touches, one finger. Each step below runs one frame after its event.
     // Press, then release on the next frame: 2 frames.
@@ -89,6 +93,7 @@ private:
     Engine& engine_;
     Ticks frameTicks_;
     std::int64_t frames_ = 0;
+    std::function<void()> runner_;
     bool fingerDown_ = false;
     Vec2 fingerAt_{};
 };

@@ -5,12 +5,15 @@
 // and popups come. The back key on the days screen quits: the game is started again on the same
 // data folder. Every frame the input gate must not have been shut longer than the longest gated
 // sequence, no scene change may hang, and at the end of every launch no callback failed and no
-// error was logged.
+// error was logged. Each popup and panel opened is counted; each seed's starting saves are
+// chosen so that it meets the ones it names, and together the seeds meet them all.
 //
 // VELMORA_LONG=1 plays the full count; VELMORA_PLAY_SEED=N VELMORA_PLAY_ACTIONS=M replays one run.
 
 #include "../week/WeekTestSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -18,6 +21,7 @@
 #include <set>
 
 #include "Scripts/Managers/PanelNextManager.h"
+#include "Scripts/Managers/PopupPanelId.h"
 #include "engine/ui/Graphic.h"
 
 namespace menu_test {
@@ -29,13 +33,60 @@ constexpr double kLongestGateSeconds = 10.5;
 constexpr double kLongestSceneChangeSeconds = 5.0;
 
 // Saves to start from, so that the later panels and popups come within a run.
-enum class Setup { FreshInstall, LastLevelsOfEveryDay, OtherLanguage, BeforeRatePopups, OneLevelLeft };
+enum class Setup {
+    FreshInstall,
+    LastLevelsOfEveryDay,
+    OtherLanguage,
+    BeforeRatePopups,
+    OneLevelLeft,
+    EveryDayBeforeRate,       // each day one level before the first rate popup
+    EveryDayBeforeRateAgain,  // each day one level before the second one, with its gift
+    EveryDayBeforeSurprise,   // each day at a surprise level
+};
+
+// What the player is shown, counted each time it opens.
+enum Opened { SettingsPopup, LanguagePopup, RatePopup, RateAgainPopup, RateGift, GameEndPopup, HowToPlay, LevelPanel, SurprisePanel, kOpenedKinds };
+constexpr const char* kOpenedNames[kOpenedKinds] = {"settings popup", "language popup", "rate popup", "second rate popup", "rate gift",
+                                                    "end-of-game popup", "how-to-play panel", "level-complete panel", "surprise reward panel"};
+
+// How a player spends actions: the wanderer taps about; the keen player mostly spells and
+// goes on to the next level of a day not yet at 100 %. Percentages; the rest goes on to the
+// next level.
+struct Mix {
+    int tap, drag, swipe, longPress, back, pause, background, spell;
+    bool unfinishedDays = false;
+};
+constexpr Mix kWanderer{38, 12, 8, 5, 3, 14, 3, 12};
+constexpr Mix kKeen{12, 4, 4, 2, 1, 8, 2, 50, true};
 
 struct PlayRun {
     std::uint32_t seed;
     Setup setup;
     int lang;
+    Mix mix = kWanderer;
+    // Met at least once in the seed's run.
+    std::vector<Opened> expected = {};
+    // The starting progress is saved for every language, so that a change of language keeps it.
+    bool everyLanguage = false;
 };
+
+void PrintTo(const PlayRun& run, std::ostream* out) { *out << "seed " << run.seed; }
+
+const std::vector<PlayRun>& Runs() {
+    static const std::vector<PlayRun> runs = {
+        {1, Setup::FreshInstall, 1, kWanderer, {HowToPlay, SettingsPopup, LanguagePopup, LevelPanel}},
+        {2, Setup::OneLevelLeft, 1},
+        {3, Setup::OtherLanguage, 7},
+        {4, Setup::LastLevelsOfEveryDay, 3},
+        {5, Setup::BeforeRatePopups, 1},
+        {6, Setup::OtherLanguage, 0},
+        {7, Setup::EveryDayBeforeRate, 1, kKeen, {RatePopup}, true},
+        {8, Setup::EveryDayBeforeRateAgain, 1, kKeen, {RateAgainPopup, RateGift}, true},
+        {9, Setup::EveryDayBeforeSurprise, 2, kKeen, {SurprisePanel, LevelPanel}, true},
+        {10, Setup::OneLevelLeft, 1, kKeen, {GameEndPopup}, true},
+    };
+    return runs;
+}
 
 long EnvLong(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -54,6 +105,15 @@ protected:
     double longestGateShut = 0;
     double sceneChangeSince = -1;
     std::set<std::string> seen;
+    Mix mix = kWanderer;
+    // Times each popup or panel opened, and what was shown at the last look.
+    std::array<long, kOpenedKinds> opened{};
+    int shownPanel = -1;
+    int cluesAtRateAgain = -1;
+    bool completing = false;
+    bool surpriseShown = false;
+    engine::Ref<engine::GameObject> howToPlay;
+    bool howToCounted = false;
     // Game time over every launch (each launch's clock starts again from 0).
     double clockBase = 0;
     bool fingerDown = false;
@@ -93,9 +153,25 @@ protected:
         return {UniformF(0, static_cast<float>(platform().engine().settings().screenWidth)),
                 UniformF(0, static_cast<float>(platform().engine().settings().screenHeight))};
     }
+    // Catchers inside the popup window, the ones a player reading it taps.
+    std::vector<engine::GameObject*> PopupCatchers() const {
+        std::vector<engine::GameObject*> out;
+        const engine::GameObject* window = driver().Find("PanelPopup");
+        if (!window) return out;
+        for (engine::GameObject* go : Catchers())
+            for (const engine::Transform* t = &go->transform(); t; t = t->parent())
+                if (&t->gameObject() == window) {
+                    out.push_back(go);
+                    break;
+                }
+        return out;
+    }
+    // A shown popup is mostly read and answered by its own buttons.
     engine::Vec2 Target() {
-        if (Chance(0.5)) {
-            const auto catchers = Catchers();
+        const bool popup = PopupShown();
+        if (popup ? Chance(0.8) : Chance(0.5)) {
+            auto catchers = popup && Chance(0.75) ? PopupCatchers() : Catchers();
+            if (catchers.empty()) catchers = Catchers();
             if (!catchers.empty()) {
                 engine::Vec2 p = driver().ScreenPointOf(*catchers[static_cast<std::size_t>(Uniform(0, static_cast<int>(catchers.size()) - 1))]);
                 return {p.x + UniformF(-8, 8), p.y + UniformF(-8, 8)};
@@ -148,7 +224,45 @@ protected:
         } else {
             sceneChangeSince = -1;
         }
+        Watch();
         return true;
+    }
+
+    // Counts what opened since the last frame: popups every frame, panels every 4th.
+    void Watch() {
+        PopupManager* popup = PopupManager::Existing();
+        const int panel = popup && popup->isShown() ? popup->activePanelID : -1;
+        if (panel != shownPanel) {
+            const std::pair<int, Opened> kinds[] = {{PopupPanelId::Settings, SettingsPopup},  {PopupPanelId::Lang, LanguagePopup},
+                                                    {PopupPanelId::Rate, RatePopup},          {PopupPanelId::RateBis, RateAgainPopup},
+                                                    {PopupPanelId::GoVelmora, GameEndPopup}};
+            for (const auto& [id, kind] : kinds)
+                if (panel == id) ++opened[kind];
+            cluesAtRateAgain = panel == PopupPanelId::RateBis ? SaveManager::Instance().LoadClues() : -1;
+            shownPanel = panel;
+        }
+        // The gift: five clues the moment its green button is taken.
+        if (cluesAtRateAgain >= 0 && SaveManager::Instance().LoadClues() >= cluesAtRateAgain + 5) {
+            ++opened[RateGift];
+            cluesAtRateAgain = -1;
+        }
+        if (frames % 4 != 0) return;
+        GameElementsHandler* board = eng().activeSceneName() == "game" ? Board() : nullptr;
+        const bool nowCompleting = board && board->phase() == GameElementsHandler::BoardPhase::Completing;
+        if (nowCompleting && !completing) ++opened[LevelPanel];
+        completing = nowCompleting;
+        engine::GameObject* panelText = board ? driver().Find("panelNextCluesText") : nullptr;
+        const bool reward = panelText && driver().TextColorOf(*panelText).a >= 0.5f;
+        if (reward && !surpriseShown) ++opened[SurprisePanel];
+        surpriseShown = reward;
+        // Shown once it outlives its first frame (a later launch's board removes it at once).
+        engine::GameObject* howTo = board ? driver().Find("howtoplaybg") : nullptr;
+        if (howTo && howToPlay.alive() && howToPlay.get() == howTo && !howToCounted) {
+            ++opened[HowToPlay];
+            howToCounted = true;
+        }
+        if (!howTo || !howToPlay.alive() || howToPlay.get() != howTo) howToCounted = false;
+        howToPlay = howTo;
     }
     bool Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -197,14 +311,17 @@ protected:
             Up();
             return Frame();
         }
-        if (kind < 38) {  // tap
+        const int tapUntil = mix.tap, dragUntil = tapUntil + mix.drag, swipeUntil = dragUntil + mix.swipe,
+                  longUntil = swipeUntil + mix.longPress, backUntil = longUntil + mix.back, pauseUntil = backUntil + mix.pause,
+                  backgroundUntil = pauseUntil + mix.background, spellUntil = backgroundUntil + mix.spell;
+        if (kind < tapUntil) {  // tap
             Log("tap");
             Down(Target());
             if (!Frame()) return false;
             Up();
             return Frames(Uniform(1, 4));
         }
-        if (kind < 50) {  // drag
+        if (kind < dragUntil) {  // drag
             Log("drag");
             const engine::Vec2 from = Target(), to = Chance(0.5) ? Target() : RandomPoint();
             const int steps = Uniform(1, 20);
@@ -218,7 +335,7 @@ protected:
             Up();
             return Frame();
         }
-        if (kind < 58) {  // a swipe across the tiles
+        if (kind < swipeUntil) {  // a swipe across the tiles
             Log("swipe");
             auto tiles = Refs(driver().FindAll("gameLetter(Clone)"));
             if (tiles.empty()) return Frames(Uniform(1, 10));
@@ -234,22 +351,22 @@ protected:
             Up();
             return Frame();
         }
-        if (kind < 63) {  // long press
+        if (kind < longUntil) {  // long press
             Log("long press");
             Down(Target());
             if (!Frames(Uniform(10, 90))) return false;
             Up();
             return Frame();
         }
-        if (kind < 66) {  // back key
+        if (kind < backUntil) {  // back key
             Log("back");
             eng().input().KeyDown(engine::Key::Escape);
             if (!Frame()) return false;
             eng().input().KeyUp(engine::Key::Escape);
             return Frame();
         }
-        if (kind < 80) return Frames(Uniform(1, 120));  // a pause
-        if (kind < 83) {  // to the background and back, sometimes with a finger down
+        if (kind < pauseUntil) return Frames(Uniform(1, 120));  // a pause
+        if (kind < backgroundUntil) {  // to the background and back, sometimes with a finger down
             Log("background");
             if (Chance(0.3)) Down(Target());
             backgrounded = true;
@@ -259,13 +376,17 @@ protected:
             backgrounded = false;
             return ok && Frame();
         }
-        if (kind >= 95) {  // on to the next level, as a player does
+        if (kind >= spellUntil) {  // on to the next level, as a player does
             Log("next level");
             const std::string scene = eng().activeSceneName();
             MenuElementsHandler* menu = scene == "menu" ? eng().FindObjectOfType<MenuElementsHandler>() : nullptr;
             engine::GameObject* target = nullptr;
             if (menu && !menu->inLevels) {
-                target = driver().Find("buttonLevel" + std::to_string(Uniform(1, 7)));
+                std::vector<int> days;
+                for (int d = 1; d <= 7; ++d)
+                    if (!mix.unfinishedDays || Text("textprogress" + std::to_string(d)) != "100%") days.push_back(d);
+                if (days.empty()) days = {1, 2, 3, 4, 5, 6, 7};
+                target = driver().Find("buttonLevel" + std::to_string(days[static_cast<std::size_t>(Uniform(0, static_cast<int>(days.size()) - 1))]));
             } else if (menu) {
                 auto* list = eng().FindObjectOfType<LevelScrollerController>();
                 auto* listView = driver().Find("levelsList");
@@ -275,6 +396,27 @@ protected:
             }
             if (!target) return Frames(Uniform(1, 10));
             Down(driver().ScreenPointOf(*target));
+            if (!Frame()) return false;
+            Up();
+            return Frames(Uniform(1, 4));
+        }
+        // A keen player closes the settings and answers the other popups by their own buttons,
+        // yes half of the time.
+        if (mix.unfinishedDays && PopupShown()) {
+            const int panel = PopupManager::Instance().activePanelID;
+            const char* yes = panel == PopupPanelId::Rate      ? "buttonRateGreen"
+                              : panel == PopupPanelId::RateBis ? "buttonRateBisGreen"
+                              : panel == PopupPanelId::GoVelmora ? "buttonGoVelmoraOrange"
+                                                                 : "panelPopupCloseDetect";
+            engine::GameObject* button = driver().Find(yes);
+            const bool settings = panel == PopupPanelId::Settings || panel == PopupPanelId::Lang;
+            if (!settings && Chance(0.5)) {
+                const auto buttons = PopupCatchers();
+                if (!buttons.empty()) button = buttons[static_cast<std::size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1))];
+            }
+            if (!button) return Frames(Uniform(1, 10));
+            Log("answer " + button->name());
+            Down(driver().ScreenPointOf(*button));
             if (!Frame()) return false;
             Up();
             return Frames(Uniform(1, 4));
@@ -325,6 +467,20 @@ protected:
         platform().StartScene("start");
         gateShutSince = sceneChangeSince = -1;
         fingerDown = false;
+        shownPanel = cluesAtRateAgain = -1;
+        completing = surpriseShown = false;
+        howToPlay = nullptr;
+        howToCounted = false;
+    }
+
+    // The first surprise level of `day` from `from` on, in the saved order; -1 when none.
+    int FirstSurprise(int day, int from) {
+        ensureStores();
+        const auto order = SaveManager::Instance().LoadLevelOrder().at(static_cast<std::size_t>(day));
+        const std::vector<int> profile = LevelsParameters::initialDifficultyProfileWords();
+        for (int level = from; level < static_cast<int>(order.size()); ++level)
+            if (profile.at(static_cast<std::size_t>(order[static_cast<std::size_t>(level)])) > 49) return level;
+        return -1;
     }
 };
 
@@ -337,6 +493,7 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
               << ")" << std::endl;
     SCOPED_TRACE("replay with VELMORA_PLAY_SEED=" + std::to_string(seed) + " VELMORA_PLAY_ACTIONS=" + std::to_string(total));
     rng.seed(static_cast<std::uint32_t>(seed));
+    mix = run.mix;
     services.seed = static_cast<std::uint32_t>(seed);
     // Languages whose tables this build does not hold play the English words.
     StandInTables standIns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -364,6 +521,29 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
             for (int day = 0; day < 6; ++day) SetProgress(run.lang, day, 317);
             SetProgress(run.lang, 6, 316);
             break;
+        case Setup::EveryDayBeforeRate:
+            Installed(run.lang);
+            for (int day = 0; day < 7; ++day) SetProgress(run.lang, day, 23);
+            break;
+        case Setup::EveryDayBeforeRateAgain:  // after 67, 110 and 253
+            Installed(run.lang);
+            for (int day = 0; day < 7; ++day) SetProgress(run.lang, day, day % 2 ? 110 : 67);
+            break;
+        case Setup::EveryDayBeforeSurprise:
+            Installed(run.lang);
+            for (int day = 0; day < 7; ++day) {
+                const int surprise = FirstSurprise(day, 30);
+                ASSERT_GE(surprise, 0) << "day " << day << " has no surprise level after 30";
+                SetProgress(run.lang, day, surprise);
+            }
+            break;
+    }
+    if (run.everyLanguage) {
+        ensureStores();
+        for (int day = 0; day < 7; ++day) {
+            const int progress = SaveManager::Instance().LoadDayProgression(run.lang, day);
+            for (int lang = 0; lang < 10; ++lang) SetProgress(lang, day, progress);
+        }
     }
     Platform();
     platform().StartScene("start");
@@ -382,19 +562,27 @@ TEST_P(RandomPlayTest, NothingFailsHangsOrIsLeftHalfLoaded) {
 
     std::string where;
     for (const auto& s : seen) where += " [" + s + "]";
+    std::string counts;
+    for (int k = 0; k < kOpenedKinds; ++k) counts += std::string(k ? ", " : "") + kOpenedNames[k] + " " + std::to_string(opened[static_cast<std::size_t>(k)]);
     std::cout << "random play: seed " << seed << ": " << actions << " actions, " << frames << " frames, " << restarts
               << " restarts, " << pressesInTransition << " presses while the gate was shut or the scene changed, longest gate "
-              << longestGateShut << " s; seen" << where << std::endl;
+              << longestGateShut << " s; seen" << where << "; opened: " << counts << std::endl;
     RecordProperty("actions", std::to_string(actions));
     RecordProperty("restarts", std::to_string(restarts));
     EXPECT_TRUE(seen.count("menu:days") && seen.count("game")) << where;
     EXPECT_GT(pressesInTransition, 0);
+    // A replay of fewer actions may stop before them.
+    if (total >= 4000)
+        for (Opened kind : run.expected) EXPECT_GT(opened[kind], 0) << kOpenedNames[kind] << " never opened; " << counts;
+    // Every popup and panel is some seed's to meet.
+    for (int k = 0; k < kOpenedKinds; ++k)
+        EXPECT_TRUE(std::any_of(Runs().begin(), Runs().end(),
+                                [&](const PlayRun& r) { return std::count(r.expected.begin(), r.expected.end(), k) > 0; }))
+            << kOpenedNames[k] << " is no seed's to meet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest,
-                         ::testing::Values(PlayRun{1, Setup::FreshInstall, 1}, PlayRun{2, Setup::OneLevelLeft, 1},
-                                           PlayRun{3, Setup::OtherLanguage, 7}, PlayRun{4, Setup::LastLevelsOfEveryDay, 3},
-                                           PlayRun{5, Setup::BeforeRatePopups, 1}, PlayRun{6, Setup::OtherLanguage, 0}),
+                         ::testing::ValuesIn(Runs()),
                          [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace

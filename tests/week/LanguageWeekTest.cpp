@@ -36,31 +36,17 @@ TEST_P(LanguageWeekTest, EveryLevelOfTheWeekIsPlayedToTheEndOfTheGame) {
         Launch();
     } else {
         services.locale = engine::LocaleInfo{lang.code, ""};
-        Launch("game");
-        ASSERT_EQ(SaveManager::Instance().LoadLang(), lang.index);
-        driver().Tap("howtoplaybg");
-        driver().Tap("gamePrevDetect");
-        ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 200));
-        driver().Tap("prevDetect");
-        Settle();
+        Platform();
+        FirstLaunchToMenu(lang.index);
+        if (HasFatalFailure()) return;
     }
 
     long firstDayKb = 0;
     for (int day = 0; day < 7; ++day) {
         SCOPED_TRACE(std::string(lang.code) + " day " + std::to_string(day));
         if (day == 1) firstDayKb = ResidentKb();
-        ASSERT_FALSE(Menu().inLevels);
-        OpenDay(day);
-        const int next = List().lastLevelUnlocked;
-        ASSERT_NE(Row(next), nullptr);
-        driver().Tap(Row(next)->gameObject());
-        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
-        PlayDay(day);
+        PlayDayFromMenu(day);
         if (HasFailure()) return;
-        if (day < 6) {
-            ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 300));
-            EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
-        }
     }
     const long growthKb = ResidentKb() - firstDayKb;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

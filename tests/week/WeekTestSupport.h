@@ -54,6 +54,34 @@ protected:
         ASSERT_GE(tiles.size(), letters);
         for (std::size_t k = 0; k < letters; ++k) driver().Tap(*tiles[k]);
     }
+    // From a first launch in the system language `code` (already set in `services`, the
+    // platform made) to the days screen: the how-to-play panel closed, the first board left.
+    void FirstLaunchToMenu(int lang) {
+        platform().StartScene("start");
+        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200)) << "no first-launch board";
+        ASSERT_EQ(SaveManager::Instance().LoadLang(), lang);
+        driver().Tap("howtoplaybg");
+        driver().Tap("gamePrevDetect");
+        ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 200));
+        driver().Tap("prevDetect");
+        Settle();
+    }
+    // From the days screen: opens `day`, plays its levels, and comes back to the days screen
+    // (the last day ends on the popup that ends the game).
+    void PlayDayFromMenu(int day) {
+        ASSERT_FALSE(Menu().inLevels);
+        OpenDay(day);
+        const int next = List().lastLevelUnlocked;
+        ASSERT_NE(Row(next), nullptr);
+        driver().Tap(Row(next)->gameObject());
+        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
+        PlayDay(day);
+        if (HasFailure()) return;
+        if (day < 6) {
+            ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 300));
+            EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
+        }
+    }
     // Plays the open level list's day on the game screen until the game leaves the screen or
     // shows the end of the game. A word spelled whose board comes back waiting for the same
     // word was not accepted.
