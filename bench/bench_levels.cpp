@@ -16,6 +16,7 @@
 #include "Scripts/Parameters/ESlevels.h"
 #include "Scripts/Parameters/NLlevels.h"
 #include "Scripts/Parameters/NOlevels.h"
+#include "Scripts/Parameters/POlevels.h"
 #include "Scripts/Parameters/RUlevels.h"
 #include "Scripts/Parameters/SWlevels.h"
 
@@ -81,6 +82,8 @@ BENCHMARK(BM_BuildTable<&NLlevels::Build>)->Name("Dutch/build")->Unit(benchmark:
 BENCHMARK(BM_BareCopy<&NLlevels::levelConfigArray>)->Name("Dutch/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&NOlevels::Build>)->Name("Norwegian/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&NOlevels::levelConfigArray>)->Name("Norwegian/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&POlevels::Build>)->Name("Portuguese/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&POlevels::levelConfigArray>)->Name("Portuguese/bare_copy")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
                         : *all * 1e3 <= kGoalMs                     ? "met"
                                                                     : "missed");
         }
-        for (const std::string language : {"English", "German", "Spanish", "Swedish", "Russian", "Dutch", "Norwegian"}) {
+        for (const std::string language : {"English", "German", "Spanish", "Swedish", "Russian", "Dutch", "Norwegian", "Portuguese"}) {
             r.PrintRatio(language + " table built on first use / bare copy", language + "/build", language + "/bare_copy");
             r.PrintFrameShare(language + " table built on first use", language + "/build");
         }

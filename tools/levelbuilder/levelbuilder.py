@@ -138,7 +138,7 @@ def aspell_list(name):
 
 def read_list(lang, name):
     """Lines of a word list in its own encoding, as NFC."""
-    if name.startswith("hunspell:"):
+    if name.startswith(("hunspell:", "words:")):
         yield from sources.source_lines(lang, name)
         return
     if name.startswith("aspell:"):

@@ -1,7 +1,9 @@
 """Word sources beside the plain Debian lists: hunspell expansions and encodings.
 
 A tier file named "hunspell:NAME" is the expansion of /usr/share/hunspell/NAME.dic by the
-language's `expand` settings, cached in build/levelsources. Other tier files are read from
+language's `expand` settings, cached in build/levelsources. A tier file named "words:NAME" is
+the committed list words/<code>/NAME.txt: one word a line in its own spelling, then where it
+comes from (a checker that accepts it); the spelling rule checks it like any other. Other tier files are read from
 /usr/share/dict in the encoding the language names for them, and every line is taken as NFC.
 """
 
@@ -51,10 +53,28 @@ def expansion(lang, name):
     return _expansions[name]
 
 
+def committed_words(lang, name):
+    """The words of words/<code>/NAME.txt, each line "word source", '#' comments left out."""
+    path = os.path.join(ROOT, "tools", "levelbuilder", "words", lang.code, name + ".txt")
+    out = []
+    with open(path, encoding="utf-8") as fh:
+        for n, line in enumerate(fh, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split(None, 1)
+            if len(parts) < 2:
+                raise SystemExit(f"{path}:{n}: a word needs its source")
+            out.append(unicodedata.normalize("NFC", parts[0]))
+    return out
+
+
 def source_lines(lang, f):
     """The lines of one tier file, NFC, without line ends."""
     if f.startswith("hunspell:"):
         return expansion(lang, f.split(":", 1)[1])[0]
+    if f.startswith("words:"):
+        return committed_words(lang, f.split(":", 1)[1])
     enc = lang.cfg["sources"].get("encodings", {}).get(f, "utf-8")
     with open(os.path.join(DICT_DIR, f), encoding=enc) as fh:
         return [unicodedata.normalize("NFC", line.rstrip("\n")) for line in fh]
