@@ -36,6 +36,7 @@
 #include <sqlite3.h>
 
 #include "engine/headless/TempFolder.h"
+#include "tests/binary/GameBinaryRun.h"
 #include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
 
@@ -51,10 +52,7 @@ namespace fs = std::filesystem;
 
 constexpr int kFolders = 4;  // side by side, each its own run of kills
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using binary_test::ReadFile;
 
 int KillsPerFolder() {
     const char* env = std::getenv("VELMORA_LONG");
@@ -67,30 +65,10 @@ std::vector<std::string> Common(const fs::path& dir) {
     return {"--offscreen", "--data-dir", dir.string(), "--seed", "7", "--date", "2026-03-02", "--lang", "en"};
 }
 
-pid_t Start(const std::vector<std::string>& args) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::unsetenv("VELMORA_KEY_FILE");
-        ::unsetenv("VELMORA_DATA_DIR");
-        std::vector<char*> argv{const_cast<char*>(VELMORA_GAME_BINARY)};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VELMORA_GAME_BINARY, argv.data());
-        std::_Exit(121);
-    }
-    return child;
-}
+using binary_test::StartGame;
+using binary_test::WaitGame;
 
-int Wait(pid_t child) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-int RunGame(const std::vector<std::string>& args) { return Wait(Start(args)); }
+int RunGame(const std::vector<std::string>& args) { return WaitGame(StartGame(args)); }
 
 // ---- what the save logs say ----
 
@@ -468,7 +446,12 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
         const fs::path log = dir.parent_path() / (dir.filename().string() + "-saves-" + std::to_string(k) + ".jsonl");
         std::vector<std::string> killed = args;
         killed.insert(killed.end(), {"--save-log", log.string()});
-        const pid_t child = Start(killed);
+        const pid_t child = StartGame(killed);
+        // Never kill(-1, ...): that would reach every process of the user.
+        if (child <= 0) {
+            result.failures.push_back(when + ": the game could not be started");
+            return result;
+        }
         if (k % 2 == 0 || unitKinds.empty()) {
             std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         } else {
@@ -479,7 +462,7 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
             ++result.aimedAt[unitKinds[unit]];
         }
         ::kill(child, SIGKILL);
-        if (Wait(child) == 128 + SIGKILL) ++result.kills;
+        if (WaitGame(child) == 128 + SIGKILL) ++result.kills;
 
         const LogRead read = ReadLog(log);
         for (const Unit& u : read.saved) {

@@ -2,6 +2,7 @@
 // the run goes on with the values in memory, and the player is told once.
 
 #include "PrefsTestSupport.h"
+#include "engine/tests/support/FileSizeLimit.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlainIntArray.h"
@@ -25,25 +26,7 @@ using ::testing::SizeIs;
 
 namespace {
 
-// Files of this process cannot grow past `bytes` while it lives: writes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using engine_test::FileSizeLimit;
 
 std::vector<int> Order(int seed, int n = 317) {
     std::vector<int> order;

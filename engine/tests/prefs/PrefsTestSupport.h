@@ -3,6 +3,7 @@
 
 #include "engine/headless/TempFolder.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
+#include "engine/tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -30,15 +31,8 @@ inline std::unique_ptr<engine::SqlitePreferenceStores> OpenStores(const std::fil
     return engine::SqlitePreferenceStores::Open(options);
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using engine_test::ReadFile;
+using engine_test::WriteFile;
 
 // Files of the folder whose names start with `prefix` (the asides of a file).
 inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir,
