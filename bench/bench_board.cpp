@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "RatioReporter.h"
 
 #include <sqlite3.h>
@@ -27,10 +28,7 @@
 
 namespace {
 
-class NullSink : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
+using bench::NullSink;
 
 // The board's generator, seeded so that a deal can be played again exactly.
 class SeededRandom final : public engine::RandomSource {
@@ -50,11 +48,7 @@ public:
     bool fellBack = false;
 };
 
-std::filesystem::path MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-board-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
+std::filesystem::path MakeTempDir() { return bench::MakeTempDir("velmora-bench-board-"); }
 
 struct World {
     std::filesystem::path dir = MakeTempDir();

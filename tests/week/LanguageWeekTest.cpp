@@ -38,9 +38,7 @@ TEST_P(LanguageWeekTest, EveryLevelOfTheWeekIsPlayedToTheEndOfTheGame) {
         services.locale = engine::LocaleInfo{lang.code, ""};
         Launch("game");
         ASSERT_EQ(SaveManager::Instance().LoadLang(), lang.index);
-        driver().Tap("howtoplaybg");
-        driver().Tap("gamePrevDetect");
-        ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 200));
+        ASSERT_NO_FATAL_FAILURE(CloseHowToPlay());
         driver().Tap("prevDetect");
         Settle();
     }
@@ -50,17 +48,10 @@ TEST_P(LanguageWeekTest, EveryLevelOfTheWeekIsPlayedToTheEndOfTheGame) {
         SCOPED_TRACE(std::string(lang.code) + " day " + std::to_string(day));
         if (day == 1) firstDayKb = ResidentKb();
         ASSERT_FALSE(Menu().inLevels);
-        OpenDay(day);
-        const int next = List().lastLevelUnlocked;
-        ASSERT_NE(Row(next), nullptr);
-        driver().Tap(Row(next)->gameObject());
-        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
+        ASSERT_NO_FATAL_FAILURE(OpenNextLevelOf(day));
         PlayDay(day);
         if (HasFailure()) return;
-        if (day < 6) {
-            ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 300));
-            EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
-        }
+        ASSERT_NO_FATAL_FAILURE(BackOnTheDaysScreenAfter(day));
     }
     const long growthKb = ResidentKb() - firstDayKb;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

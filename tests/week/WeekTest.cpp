@@ -14,9 +14,7 @@ class WeekTest : public WeekWorld {};
 
 TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
     Launch("game");
-    driver().Tap("howtoplaybg");
-    driver().Tap("gamePrevDetect");
-    ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 200));
+    ASSERT_NO_FATAL_FAILURE(CloseHowToPlay());
     // Back from an unfinished day: that day's list; the days screen is one step back.
     EXPECT_TRUE(Menu().inLevels);
     driver().Tap("prevDetect");
@@ -36,16 +34,9 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
         }
         if (day == 1) firstDayKb = ResidentKb();
         EXPECT_FALSE(Menu().inLevels);
-        OpenDay(day);
-        const int next = List().lastLevelUnlocked;
-        ASSERT_NE(Row(next), nullptr);
-        driver().Tap(Row(next)->gameObject());
-        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
+        ASSERT_NO_FATAL_FAILURE(OpenNextLevelOf(day));
         PlayDay(day);
-        if (day < 6) {
-            ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 300));
-            EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
-        }
+        ASSERT_NO_FATAL_FAILURE(BackOnTheDaysScreenAfter(day));
     }
     // AddressSanitizer keeps freed memory in quarantine, so resident memory grows there anyway;
     // the counts above stand for leaks in that build.

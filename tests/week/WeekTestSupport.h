@@ -54,6 +54,27 @@ protected:
         ASSERT_GE(tiles.size(), letters);
         for (std::size_t k = 0; k < letters; ++k) driver().Tap(*tiles[k]);
     }
+    // A first launch past its how-to-play, back to the menu.
+    void CloseHowToPlay() {
+        driver().Tap("howtoplaybg");
+        driver().Tap("gamePrevDetect");
+        ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 200));
+    }
+    // From the days screen: `day`'s button, then its next row opens on the game screen.
+    void OpenNextLevelOf(int day) {
+        OpenDay(day);
+        const int next = List().lastLevelUnlocked;
+        ASSERT_NE(Row(next), nullptr);
+        driver().Tap(Row(next)->gameObject());
+        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
+    }
+    // After `day` was played: back on the days screen with the day complete, but for the last
+    // day, which ends the game.
+    void BackOnTheDaysScreenAfter(int day) {
+        if (day == 6) return;
+        ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 300));
+        EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
+    }
     // Plays the open level list's day on the game screen until the game leaves the screen or
     // shows the end of the game. A word spelled whose board comes back waiting for the same
     // word was not accepted.
