@@ -934,13 +934,6 @@ void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 class StuckSave : public ::testing::TestWithParam<StuckCase> {};
 
-std::vector<std::string> Listing(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_P(StuckSave, NoticeNamesTheDamageInOneTrueLine) {
     TempDir dir;
     const auto data = dir / "data";
