@@ -68,7 +68,13 @@ std::vector<std::string> Common(const fs::path& dir) {
 using binary_test::StartGame;
 using binary_test::WaitGame;
 
-int RunGame(const std::vector<std::string>& args) { return WaitGame(StartGame(args)); }
+// Runs the game to its end; standard error goes to `errors` when given, else nowhere.
+int RunGame(const std::vector<std::string>& args, const fs::path& errors = {}) {
+    const int err = errors.empty() ? -1 : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t child = StartGame(args, {}, err);
+    if (err >= 0) ::close(err);
+    return WaitGame(child);
+}
 
 // ---- what the save logs say ----
 
@@ -336,8 +342,10 @@ void CheckLevel(const fs::path& dir, const std::string& level, Model& model, Fol
     std::vector<std::string> args = Common(dir);
     for (const char* a : {"--frames", "100"}) args.push_back(a);
     args.insert(args.end(), {"--level", level, "--state-out", state.string(), "--save-log", log.string()});
-    if (const int status = RunGame(args); status != 0) {
-        result.failures.push_back(when + ": entering " + level + " again exited with " + std::to_string(status));
+    const fs::path errors = dir.parent_path() / (dir.filename().string() + "-again.err");
+    if (const int status = RunGame(args, errors); status != 0) {
+        result.failures.push_back(when + ": entering " + level + " again exited with " + std::to_string(status) +
+                                  "; it said:\n" + ReadFile(errors));
         return;
     }
     const json shown = json::parse(ReadFile(state), nullptr, false);
