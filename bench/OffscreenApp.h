@@ -3,10 +3,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 
+#include "BenchSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/SqlitePreferenceStores.h"
+#include "engine/services/DefaultServices.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/UiModule.h"
@@ -31,5 +38,35 @@ inline void OpenOffscreenEngine(std::unique_ptr<engine::SdlApp>& app, std::uniqu
     engine::InstallUiModule(*eng);
     app->Attach(*eng);
 }
+
+// The game's engine on the offscreen app, its log quiet, its saves in `dataDir`; the folder is
+// removed at the end when `removeDir`.
+struct OffscreenGame {
+    OffscreenGame(std::filesystem::path dataDir, bool removeDir) : dir(std::move(dataDir)), removeDir_(removeDir) {
+        OpenOffscreenEngine(app, engine);
+        services = engine::MakeTestServices();
+        engine::PrefsOptions prefs;
+        prefs.dataDirectory = dir;
+        services.prefs = engine::SqlitePreferenceStores::Open(prefs);
+        engine->SetServices(&services);
+    }
+    ~OffscreenGame() {
+        engine.reset();
+        std::error_code ec;
+        if (removeDir_) std::filesystem::remove_all(dir, ec);
+    }
+    OffscreenGame(const OffscreenGame&) = delete;
+    OffscreenGame& operator=(const OffscreenGame&) = delete;
+
+    NullSink quiet;
+    engine::ScopedLogSink scope{quiet};
+    const std::filesystem::path dir;
+    std::unique_ptr<engine::SdlApp> app;
+    engine::Services services;
+    std::unique_ptr<engine::Engine> engine;
+
+private:
+    bool removeDir_;
+};
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "RatioReporter.h"
 
 #include <sqlite3.h>
@@ -27,10 +28,7 @@
 
 namespace {
 
-class NullSink : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
+using bench::NullSink;
 
 // The board's generator, seeded so that a deal can be played again exactly.
 class SeededRandom final : public engine::RandomSource {
@@ -50,11 +48,7 @@ public:
     bool fellBack = false;
 };
 
-std::filesystem::path MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-board-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
+std::filesystem::path MakeTempDir() { return bench::MakeTempDir("velmora-bench-board-"); }
 
 struct World {
     std::filesystem::path dir = MakeTempDir();
@@ -81,18 +75,25 @@ struct World {
 constexpr const char* kCrowdedWord = "ENTERICHS";
 constexpr float kCrowdedYMin = -55.4f;
 
-void BM_CrowdedDealThatFallsBack(benchmark::State& state) {
-    World world;
-    unsigned seed = 1;
-    for (;; ++seed) {
+// The first seed from 1 to 1000 whose crowded deal falls back (`fallsBack`) or finds room; 0
+// when none does.
+unsigned FirstSeed(World& world, bool fallsBack) {
+    for (unsigned seed = 1; seed <= 1000; ++seed) {
         world.devLog.fellBack = false;
         SeededRandom rnd(seed);
         SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
-        if (world.devLog.fellBack) break;
-        if (seed > 1000) {
-            state.SkipWithError("no seed made the deal fall back");
-            return;
-        }
+        if (world.devLog.fellBack == fallsBack) return seed;
+    }
+    return 0;
+}
+
+// Times the crowded deal of the first seed that falls back or finds room.
+void TimeCrowdedDeal(benchmark::State& state, bool fallsBack) {
+    World world;
+    const unsigned seed = FirstSeed(world, fallsBack);
+    if (seed == 0) {
+        state.SkipWithError(fallsBack ? "no seed made the deal fall back" : "no seed made the deal find room");
+        return;
     }
     for (auto _ : state) {
         SeededRandom rnd(seed);
@@ -101,24 +102,12 @@ void BM_CrowdedDealThatFallsBack(benchmark::State& state) {
     }
     state.counters["seed"] = seed;
 }
+
+void BM_CrowdedDealThatFallsBack(benchmark::State& state) { TimeCrowdedDeal(state, true); }
 BENCHMARK(BM_CrowdedDealThatFallsBack)->Unit(benchmark::kMillisecond);
 
 // A crowded deal that finds room, for comparison.
-void BM_CrowdedDealThatFits(benchmark::State& state) {
-    World world;
-    unsigned seed = 1;
-    for (;; ++seed) {
-        world.devLog.fellBack = false;
-        SeededRandom rnd(seed);
-        SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
-        if (!world.devLog.fellBack) break;
-    }
-    for (auto _ : state) {
-        SeededRandom rnd(seed);
-        auto positions = SlotsLettersPositionCalculator::GetLettersPos(kCrowdedWord, rnd, kCrowdedYMin);
-        benchmark::DoNotOptimize(positions.data());
-    }
-}
+void BM_CrowdedDealThatFits(benchmark::State& state) { TimeCrowdedDeal(state, false); }
 BENCHMARK(BM_CrowdedDealThatFits)->Unit(benchmark::kMicrosecond);
 
 constexpr int kWarmUpWrites = 200;

@@ -39,25 +39,10 @@ namespace {
 
 using namespace engine;
 
-class NullSink : public LogSink {
-public:
-    void Write(LogLevel, std::string_view) override {}
-};
-
 constexpr int kFlyingTiles = 13;
 
-struct Bench {
-    Bench() {
-        scope = std::make_unique<ScopedLogSink>(quiet);
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-busy-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir = pattern;
-        bench::OpenOffscreenEngine(app, engine);
-        services = MakeTestServices();
-        PrefsOptions prefs;
-        prefs.dataDirectory = dir;
-        services.prefs = SqlitePreferenceStores::Open(prefs);
-        engine->SetServices(&services);
+struct Bench : bench::OffscreenGame {
+    Bench() : OffscreenGame(bench::MakeTempDir("velmora-bench-busy-"), true) {
         if (auto problem = LevelStart::Prepare(1, 0, 0)) {
             std::fprintf(stderr, "cannot open a level: %s\n", problem->c_str());
             std::exit(1);
@@ -69,9 +54,6 @@ struct Bench {
     }
     ~Bench() {
         for (SDL_Texture* t : bareTextures) SDL_DestroyTexture(t);
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // 13 tiles flying a long way down to the slots, and the smoke going on for the whole run.
@@ -107,12 +89,6 @@ struct Bench {
         }
     }
 
-    NullSink quiet;
-    std::unique_ptr<ScopedLogSink> scope;
-    std::filesystem::path dir;
-    std::unique_ptr<SdlApp> app;
-    Services services;
-    std::unique_ptr<Engine> engine;
     int rects = 0;
     int texts = 0;
     std::vector<SDL_Texture*> bareTextures;

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "RatioReporter.h"
 
 #include <SDL2/SDL.h>
@@ -43,10 +44,7 @@ namespace {
 
 using namespace engine;
 
-class NullSink : public LogSink {
-public:
-    void Write(LogLevel, std::string_view) override {}
-};
+using bench::NullSink;
 
 std::string g_self;
 std::filesystem::path g_sizes;

@@ -75,29 +75,11 @@ int BareStart() {
     return 0;
 }
 
-int Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr) ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench::Spawn;
 
 // A data folder after a first launch, so that every measured run is a later launch.
 const std::filesystem::path& LaunchedData() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-menu-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        if (Spawn({VELMORA_GAME_BINARY, "--offscreen", "--frames", "60", "--data-dir", pattern}) != 0) std::abort();
-        return std::filesystem::path(pattern);
-    }();
+    static const std::filesystem::path dir = bench::LaunchedDataDir(VELMORA_GAME_BINARY, "velmora-bench-menu-");
     return dir;
 }
 
@@ -128,20 +110,8 @@ BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRe
 
 // --- a dragged list
 
-class NullSink : public LogSink {
-public:
-    void Write(LogLevel, std::string_view) override {}
-};
-
-struct ListBench {
-    ListBench() {
-        scope = std::make_unique<ScopedLogSink>(quiet);
-        bench::OpenOffscreenEngine(app, engine);
-        services = MakeTestServices();
-        PrefsOptions prefs;
-        prefs.dataDirectory = LaunchedData();
-        services.prefs = SqlitePreferenceStores::Open(prefs);
-        engine->SetServices(&services);
+struct ListBench : bench::OffscreenGame {
+    ListBench() : OffscreenGame(LaunchedData(), false) {
         engine->LoadSceneNow("start");
         for (int i = 0; i < 80; ++i) app->RunFrame();
         if (engine->activeSceneName() != "menu") {
@@ -194,11 +164,6 @@ struct ListBench {
         app->RunFrame();
     }
 
-    NullSink quiet;
-    std::unique_ptr<ScopedLogSink> scope;
-    std::unique_ptr<SdlApp> app;
-    Services services;
-    std::unique_ptr<Engine> engine;
     Vec2 list{};
     float direction = 1;
     int step = 0;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "RatioReporter.h"
 #include <sqlite3.h>
 
@@ -23,23 +24,10 @@ namespace {
 constexpr int kDays = 7;
 constexpr int kLevels = 317;
 
-class NullSink : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
+using bench::NullSink;
 
-std::filesystem::path MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-prefs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
-
-struct TempDir {
-    std::filesystem::path path = MakeTempDir();
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct TempDir : bench::TempDir {
+    TempDir() : bench::TempDir("velmora-bench-prefs-") {}
 };
 
 std::vector<int> Order(int day) {

@@ -58,48 +58,13 @@ using namespace engine;
 
 const Ticks kFrame = SecondsToTicks(1.0 / 60);
 
-class NullSink : public LogSink {
-public:
-    void Write(LogLevel, std::string_view) override {}
-};
-
-int Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr) ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::filesystem::path MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-scenes-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
+std::filesystem::path MakeTempDir() { return bench::MakeTempDir("velmora-bench-scenes-"); }
 
 // The game on the offscreen app, and a bare copy of what one of its frames draws.
-struct SceneBench {
-    explicit SceneBench(const std::filesystem::path& data) : dir(data) {
-        scope = std::make_unique<ScopedLogSink>(quiet);
-        bench::OpenOffscreenEngine(app, engine);
-        services = MakeTestServices();
-        PrefsOptions prefs;
-        prefs.dataDirectory = dir;
-        services.prefs = SqlitePreferenceStores::Open(prefs);
-        engine->SetServices(&services);
-    }
+struct SceneBench : bench::OffscreenGame {
+    explicit SceneBench(const std::filesystem::path& data) : OffscreenGame(data, true) {}
     ~SceneBench() {
         for (SDL_Texture* t : bareTextures) SDL_DestroyTexture(t);
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // What the last frame drew, as plain fills and texture copies of the same sizes and places:
@@ -163,23 +128,13 @@ struct SceneBench {
         for (int i = 0; i < n; ++i) app->RunFrame();
     }
 
-    std::filesystem::path dir;
-    NullSink quiet;
-    std::unique_ptr<ScopedLogSink> scope;
-    std::unique_ptr<SdlApp> app;
-    Services services;
-    std::unique_ptr<Engine> engine;
     std::vector<SDL_Rect> bareRects;
     std::vector<SDL_Texture*> bareTextures;
     std::vector<SDL_Rect> texturePlaces;
 };
 
 // A data folder after a first launch by the game itself, so that the start-up opens the menu.
-std::filesystem::path LaunchedData() {
-    const std::filesystem::path dir = MakeTempDir();
-    if (Spawn({VELMORA_GAME_BINARY, "--offscreen", "--frames", "60", "--data-dir", dir.string()}) != 0) std::abort();
-    return dir;
-}
+std::filesystem::path LaunchedData() { return bench::LaunchedDataDir(VELMORA_GAME_BINARY, "velmora-bench-scenes-"); }
 
 // --- the settings popup fading in over the days screen (0.5 s: 30 frames)
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/HeadlessPrefs.h"
 #include "engine/headless/TempFolder.h"
@@ -46,6 +47,14 @@ inline std::string SceneJson(const std::string& objects) {
 }
 
 inline engine::Vec2 Screen(float x, float y) { return {360 + x, 640 + y}; }
+
+// Each channel of `actual` within 1e-5 of `expected`; `what` names the colour in a failure.
+inline void ExpectColor(engine::Color actual, engine::Color expected, const std::string& what) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-5) << what;
+    EXPECT_NEAR(actual.g, expected.g, 1e-5) << what;
+    EXPECT_NEAR(actual.b, expected.b, 1e-5) << what;
+    EXPECT_NEAR(actual.a, expected.a, 1e-5) << what;
+}
 
 inline std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file);

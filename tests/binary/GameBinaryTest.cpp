@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "EarlierSave.h"
+#include "GameBinaryRun.h"
 #include "engine/headless/TempFolder.h"
 #include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
@@ -27,17 +29,13 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr uid_t kNobody = 65534;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using binary_test::DamageOnePage;
+using binary_test::EarlierSave;
+using binary_test::GameStart;
+using binary_test::kNobody;
+using binary_test::ReadFile;
+using binary_test::RunGame;
+using binary_test::WriteFile;
 
 unsigned Mode(const std::filesystem::path& path) {
     struct stat st {};
@@ -49,75 +47,6 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-// The game as a player starts it; as nobody when the tests run as root, so that permissions hold.
-std::string RunGame(const std::vector<std::string>& args, const std::string& keyFile, bool asPlayer) {
-#ifndef VELMORA_GAME_BINARY
-    (void)args;
-    (void)keyFile;
-    (void)asPlayer;
-    return {};
-#else
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        if (asPlayer && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(120);
-        if (keyFile.empty())
-            ::unsetenv("VELMORA_KEY_FILE");
-        else
-            ::setenv("VELMORA_KEY_FILE", keyFile.c_str(), 1);
-        ::unsetenv("VELMORA_DATA_DIR");
-        std::vector<char*> argv{const_cast<char*>(VELMORA_GAME_BINARY)};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VELMORA_GAME_BINARY, argv.data());
-        std::_Exit(121);
-    }
-    ::close(fds[1]);
-    std::string err;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof(buffer))) > 0;) err.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return err;
-#endif
-}
-
-// An earlier run's save with a few values in each store, made by this version in a language
-// whose table this build holds, so that the start-up says nothing of its own.
-void EarlierSave(const std::filesystem::path& dir) {
-    engine::PrefsOptions options;
-    options.dataDirectory = dir;
-    auto stores = engine::SqlitePreferenceStores::Open(options);
-    stores->Plain().SetInt("notFirstLaunch", 1);
-    stores->Plain().SetInt("Lang", 1);
-    stores->Plain().SetString("AppVersion", VELMORA_VERSION);
-    std::vector<int> order(317);
-    for (int i = 0; i < 317; ++i) order[i] = (i * 7) % 317;
-    for (int day = 0; day < 7; ++day) engine::PlainIntArray::Write(*stores, "OrderDay" + std::to_string(day), order);
-    stores->Secure().SetInt("Clues", 42);
-}
-
-// One bad leaf page in the middle of the level orders.
-void DamageOnePage(const std::filesystem::path& db) {
-    std::string content = ReadFile(db);
-    for (std::size_t at = content.find("SavedArray:Int:OrderDay3200"); at != std::string::npos;
-         at = content.find("SavedArray:Int:OrderDay3200", at + 1)) {
-        const std::size_t page = at / 4096 * 4096;
-        if (page == 0 || content[page] != 0x0a) continue;
-        content.replace(page + 8, 4088, std::string(4088, 'Z'));
-        WriteFile(db, content);
-        return;
-    }
-    ADD_FAILURE() << "no leaf page to damage";
 }
 
 struct BinaryCase {
@@ -159,7 +88,10 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     }
     std::vector<std::string> args{"--offscreen", "--frames", "30", "--data-dir", dir.string()};
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-    const std::string err = RunGame(args, *c.keyFile ? (dir / c.keyFile).string() : "", c.asPlayer);
+    GameStart start;
+    start.asPlayer = c.asPlayer;
+    if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
+    const std::string err = RunGame(args, start).err;
     SCOPED_TRACE("stderr:\n" + err);
 
     // What the run said: the expected lines in order, and every store notice one whole line.

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EarlierSave.h"
 #include "GameBinaryRun.h"
 #include "engine/headless/TempFolder.h"
 #include "engine/prefs/PlainIntArray.h"
@@ -34,6 +35,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using ::testing::HasSubstr;
 
+using binary_test::DamageOnePage;
+using binary_test::EarlierSave;
 using binary_test::GameRun;
 using binary_test::kNobody;
 using binary_test::ReadFile;
@@ -47,33 +50,6 @@ std::vector<std::string> Said(const std::string& err) {
     for (std::string line; std::getline(in, line);)
         if (line.find("Preferences:") != std::string::npos || line.rfind("velmora-cup", 0) == 0) out.push_back(line);
     return out;
-}
-
-// An earlier English save: every day's order, 42 clues.
-void EarlierSave(const fs::path& dir) {
-    engine::PrefsOptions options;
-    options.dataDirectory = dir;
-    auto stores = engine::SqlitePreferenceStores::Open(options);
-    stores->Plain().SetInt("notFirstLaunch", 1);
-    stores->Plain().SetInt("Lang", 1);
-    stores->Plain().SetString("AppVersion", VELMORA_VERSION);
-    std::vector<int> order(317);
-    for (int i = 0; i < 317; ++i) order[static_cast<std::size_t>(i)] = (i * 7) % 317;
-    for (int day = 0; day < 7; ++day) engine::PlainIntArray::Write(*stores, "OrderDay" + std::to_string(day), order);
-    stores->Secure().SetInt("Clues", 42);
-}
-
-void DamageOnePage(const fs::path& db) {
-    std::string content = ReadFile(db);
-    for (std::size_t at = content.find("SavedArray:Int:OrderDay3200"); at != std::string::npos;
-         at = content.find("SavedArray:Int:OrderDay3200", at + 1)) {
-        const std::size_t page = at / 4096 * 4096;
-        if (page == 0 || content[page] != 0x0a) continue;
-        content.replace(page + 8, 4088, std::string(4088, 'Z'));
-        WriteFile(db, content);
-        return;
-    }
-    ADD_FAILURE() << "no leaf page to damage";
 }
 
 // Level 1:0:0 of the earlier save is table entry 0: its first word, spelled by tapping tiles in order.

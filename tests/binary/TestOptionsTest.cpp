@@ -3,41 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "GameBinaryRun.h"
 #include "engine/headless/TempFolder.h"
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string err;
-};
+using binary_test::GameRun;
 
+// The game with its home and data home below `home`.
 GameRun Game(const std::vector<std::string>& args, const engine::TempFolder& home) {
-    GameRun run;
-#ifdef VELMORA_GAME_BINARY
-    std::string command = "env -u VELMORA_DATA_DIR -u VELMORA_KEY_FILE HOME='" + home.path().string() + "' XDG_DATA_HOME='" +
-                          (home.path() / "xdg").string() + "' '" + VELMORA_GAME_BINARY + "'";
-    for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>&1 >/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.err += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#else
-    (void)args;
-    (void)home;
-#endif
-    return run;
+    binary_test::GameStart start;
+    start.env = {{"HOME", home.path().string()}, {"XDG_DATA_HOME", (home.path() / "xdg").string()}};
+    return binary_test::RunGame(args, start);
 }
 
 class TestOptions : public ::testing::Test {

@@ -117,6 +117,14 @@ protected:
         const auto words = TheTransporter::Instance().GetLevel(day, level).size();
         secure().SetIntArray(SaveManager::ProgressionWordsKey(lang, day, level), std::vector<int>(words, 50));
     }
+    // Level 67 solved: the rate-for-hints popup shows.
+    void OpenRateBis() {
+        PrepareOrders();
+        FullyFound(1, 0, 67);
+        Open(1, 0, 67);
+        At(3.38);
+        ASSERT_EQ(Popup().GetActivePanelID(), 4);
+    }
     // A tap on the dimmer beside the window (near the top of the screen).
     void DimmerTap() { driver().TapAt({360, 1240}); }
     bool MenuAsked() const {

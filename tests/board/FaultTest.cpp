@@ -24,13 +24,6 @@ protected:
         PutEntryAt(0, 0, 0);
         Open(1, 0, 0);
     }
-    void OpenRateBis() {
-        PrepareOrders();
-        FullyFound(1, 0, 67);
-        Open(1, 0, 67);
-        At(3.38);
-        ASSERT_EQ(Popup().GetActivePanelID(), 4);
-    }
     int StorePages() const {
         int n = 0;
         for (const auto& url : platform().urls().opened()) n += url.rfind("market://", 0) == 0;

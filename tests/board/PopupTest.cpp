@@ -25,11 +25,7 @@ protected:
     float Dim() const { return driver().ColorOf("PopupBackground").a; }
     // Level 67 solved: the rate-for-hints popup shows, and its fade has ended.
     void OpenRateBis() {
-        PrepareOrders();
-        FullyFound(1, 0, 67);
-        Open(1, 0, 67);
-        At(3.38);
-        ASSERT_EQ(Popup().GetActivePanelID(), 4);
+        ASSERT_NO_FATAL_FAILURE(BoardWorld::OpenRateBis());
         At(3.9);
         ASSERT_TRUE(GateOpen());
     }

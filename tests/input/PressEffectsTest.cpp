@@ -19,13 +19,6 @@ constexpr engine::Color kBase{0.8f, 0.6f, 0.4f, 1.0f};
 
 engine::Color Scaled(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
 
-void ExpectColor(engine::Color actual, engine::Color expected, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-5) << what;
-    EXPECT_NEAR(actual.g, expected.g, 1e-5) << what;
-    EXPECT_NEAR(actual.b, expected.b, 1e-5) << what;
-    EXPECT_NEAR(actual.a, expected.a, 1e-5) << what;
-}
-
 class PressEffectsTest : public ServicesWorld {
 protected:
     void SetUp() override {

@@ -36,6 +36,7 @@
 #include <sqlite3.h>
 
 #include "engine/headless/TempFolder.h"
+#include "tests/binary/GameBinaryRun.h"
 #include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
 
@@ -51,10 +52,7 @@ namespace fs = std::filesystem;
 
 constexpr int kFolders = 4;  // side by side, each its own run of kills
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using binary_test::ReadFile;
 
 int KillsPerFolder() {
     const char* env = std::getenv("VELMORA_LONG");
@@ -67,32 +65,16 @@ std::vector<std::string> Common(const fs::path& dir) {
     return {"--offscreen", "--data-dir", dir.string(), "--seed", "7", "--date", "2026-03-02", "--lang", "en"};
 }
 
-// Standard error goes to errors when given, else nowhere.
-pid_t Start(const std::vector<std::string>& args, const fs::path& errors = {}) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        const int err = errors.empty() ? null : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(null, 1);
-        ::dup2(err < 0 ? null : err, 2);
-        ::unsetenv("VELMORA_KEY_FILE");
-        ::unsetenv("VELMORA_DATA_DIR");
-        std::vector<char*> argv{const_cast<char*>(VELMORA_GAME_BINARY)};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VELMORA_GAME_BINARY, argv.data());
-        std::_Exit(121);
-    }
-    return child;
-}
+using binary_test::StartGame;
+using binary_test::WaitGame;
 
-int Wait(pid_t child) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Runs the game to its end; standard error goes to `errors` when given, else nowhere.
+int RunGame(const std::vector<std::string>& args, const fs::path& errors = {}) {
+    const int err = errors.empty() ? -1 : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t child = StartGame(args, {}, err);
+    if (err >= 0) ::close(err);
+    return WaitGame(child);
 }
-
-int RunGame(const std::vector<std::string>& args, const fs::path& errors = {}) { return Wait(Start(args, errors)); }
 
 // ---- what the save logs say ----
 
@@ -472,7 +454,12 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
         const fs::path log = dir.parent_path() / (dir.filename().string() + "-saves-" + std::to_string(k) + ".jsonl");
         std::vector<std::string> killed = args;
         killed.insert(killed.end(), {"--save-log", log.string()});
-        const pid_t child = Start(killed);
+        const pid_t child = StartGame(killed);
+        // Never kill(-1, ...): that would reach every process of the user.
+        if (child <= 0) {
+            result.failures.push_back(when + ": the game could not be started");
+            return result;
+        }
         if (k % 2 == 0 || unitKinds.empty()) {
             std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         } else {
@@ -483,7 +470,7 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
             ++result.aimedAt[unitKinds[unit]];
         }
         ::kill(child, SIGKILL);
-        if (Wait(child) == 128 + SIGKILL) ++result.kills;
+        if (WaitGame(child) == 128 + SIGKILL) ++result.kills;
 
         const LogRead read = ReadLog(log);
         for (const Unit& u : read.saved) {

@@ -68,13 +68,6 @@ ENGINE_REGISTER_SCRIPT(SceneProbe);
 const std::string kProbe = R"({"name":"Probe","components":[{"type":"SceneProbe"}]})";
 const std::string kScreen = CanvasJson("Canvas", 110, Box("Panel", 0, 0, 720, 1280, R"({"type":"Image","color":"808080"})"));
 
-void ExpectColor(engine::Color actual, engine::Color expected, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-5) << what;
-    EXPECT_NEAR(actual.g, expected.g, 1e-5) << what;
-    EXPECT_NEAR(actual.b, expected.b, 1e-5) << what;
-    EXPECT_NEAR(actual.a, expected.a, 1e-5) << what;
-}
-
 class SceneTransitionTest : public ServicesWorld {
 protected:
     void SetUp() override {

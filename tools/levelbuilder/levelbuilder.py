@@ -1011,6 +1011,24 @@ class Builder:
             self.add_stats(tot, self.entry_stats(key, k, r), 1)
         return tot
 
+    def trade_classes(self, stats, a, b):
+        """Moves the figures `stats` as if entries a and b, each (run, words, class), traded
+        their classes; returns a function that moves them back."""
+        (r, k, key), (r2, k2, key2) = a, b
+        old = [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]
+        new = [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]
+        for s_ in old:
+            self.add_stats(stats, s_, -1)
+        for s_ in new:
+            self.add_stats(stats, s_, 1)
+
+        def undo():
+            for s_ in new:
+                self.add_stats(stats, s_, -1)
+            for s_ in old:
+                self.add_stats(stats, s_, 1)
+        return undo
+
     @staticmethod
     def add_stats(tot, s, sign):
         for c, n in s["letters"].items():
@@ -1064,21 +1082,13 @@ class Builder:
                 if (self.class_score(key2, k) > self.class_score(key, k) + slack(r) or
                         self.class_score(key, k2) > self.class_score(key2, k2) + slack(r2)):
                     continue
-                old = [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]
-                new = [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]
-                for s_ in old:
-                    self.add_stats(stats, s_, -1)
-                for s_ in new:
-                    self.add_stats(stats, s_, 1)
+                undo = self.trade_classes(stats, (r, k, key), (r2, k2, key2))
                 c = self.targets_cost(stats)
                 if accept(c, cost, step):
                     cost = c
                     entries[i][3], entries[j][3] = key2, key
                 else:
-                    for s_ in new:
-                        self.add_stats(stats, s_, -1)
-                    for s_ in old:
-                        self.add_stats(stats, s_, 1)
+                    undo()
                 continue
             pool = free[L]
             if not pool:
@@ -1222,17 +1232,9 @@ class Builder:
                         continue
                     if not (self.allowed(key2, r) and self.allowed(key, r2)):
                         continue
-                    old = [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]
-                    new = [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]
-                    for s_ in old:
-                        self.add_stats(stats, s_, -1)
-                    for s_ in new:
-                        self.add_stats(stats, s_, 1)
+                    undo = self.trade_classes(stats, (r, k, key), (r2, k2, key2))
                     c = self.targets_cost(stats)
-                    for s_ in new:
-                        self.add_stats(stats, s_, -1)
-                    for s_ in old:
-                        self.add_stats(stats, s_, 1)
+                    undo()
                     if c >= cost:
                         continue
                     score = (c, self.class_score(key2, k), i, j)
@@ -1243,10 +1245,7 @@ class Builder:
             c, _, i, j = best
             r, L, k, key = entries[i]
             r2, _, k2, key2 = entries[j]
-            for s_ in [self.entry_stats(key, k, r), self.entry_stats(key2, k2, r2)]:
-                self.add_stats(stats, s_, -1)
-            for s_ in [self.entry_stats(key2, k, r), self.entry_stats(key, k2, r2)]:
-                self.add_stats(stats, s_, 1)
+            self.trade_classes(stats, (r, k, key), (r2, k2, key2))
             entries[i][3], entries[j][3] = key2, key
             cost = c
         return cost

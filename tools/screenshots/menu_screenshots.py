@@ -7,32 +7,23 @@ Writes logo.png (the start-up scene of a first launch), days.png (the days scree
 wednesday.png (Wednesday's level list, its first level solved). Every run plays the real
 start-up on its own data folder, in English.
 """
-import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshots import ROOT, entry_at, solve, words_of  # noqa: E402
+from screenshots import entry_at, options, play, solve, words_of  # noqa: E402
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "default", "app", "velmora-cup"))
-    parser.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = options()
     out = lambda name: os.path.abspath(os.path.join(args.out, name + ".png"))
     work = tempfile.mkdtemp(prefix="velmora-menu-shots-")
     env = dict(os.environ, LANG="en_US.UTF-8", LC_ALL="", LC_MESSAGES="")
 
     def run(data, lines, *extra):
-        script = os.path.join(work, "input.txt")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        subprocess.run([args.binary, "--offscreen", "--data-dir", data, "--input", script, *extra], check=True, env=env)
+        play(args.binary, data, os.path.join(work, "input.txt"), lines, *extra, env=env)
 
     try:
         data = os.path.join(work, "data")

@@ -56,12 +56,27 @@ def solve(words, start):
     return lines, after
 
 
-def main():
+def options():
+    """The command line of the screenshot scripts: the game binary and the folder the shots go
+    to, which is made."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "default", "app", "velmora-cup"))
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    return args
+
+
+def play(binary, data, script, lines, *extra, env=None):
+    """Runs the game offscreen on the data folder `data`, driven by the input `lines`, which are
+    written to `script` first."""
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    subprocess.run([binary, "--offscreen", "--data-dir", data, "--input", script, *extra], check=True, env=env)
+
+
+def main():
+    args = options()
     work = tempfile.mkdtemp(prefix="velmora-shots-")
     base = os.path.join(work, "base")
     subprocess.run([args.binary, "--offscreen", "--data-dir", base, "--level", "1:0:0", "--frames", "1"], check=True)
@@ -71,11 +86,7 @@ def main():
         shutil.copytree(base, data)
         if entry is not None:
             day, level = position_of(data, entry)
-        script = os.path.join(work, name + ".txt")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-        subprocess.run([args.binary, "--offscreen", "--data-dir", data, "--level", "%d:%d:%d" % (lang, day, level),
-                        "--input", script], check=True)
+        play(args.binary, data, os.path.join(work, name + ".txt"), lines, "--level", "%d:%d:%d" % (lang, day, level))
         print("wrote", os.path.join(args.out, name + ".png"))
 
     out = lambda name: os.path.join(args.out, name + ".png")

@@ -266,6 +266,36 @@ TEST(DamagedDatabaseFile, SecondCopyOfTheGameRunsInMemory) {
 
 // ---- the key file ----
 
+// A populated store whose key file's bytes are kept, to be put back after a test takes the key away.
+class KeptKey : public ::testing::Test {
+protected:
+    KeptKey() {
+        Populate(dir.path());
+        originalKey = ReadFile(keyPath);
+    }
+    // The original key file back under its name, readable by the user only.
+    void PutKeyBack() const {
+        std::filesystem::remove_all(keyPath);
+        WriteFile(keyPath, originalKey);
+        std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+
+    TempDir dir;
+    const std::filesystem::path keyPath = dir / "prefs.key";
+    std::string originalKey;
+};
+
+void FlipKeyByte(const std::filesystem::path& key) {
+    std::string bytes = ReadFile(key);
+    bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
+    WriteFile(key, bytes);
+}
+
+void WriteAnotherKey(const std::filesystem::path& key) {
+    std::string error;
+    ASSERT_TRUE(engine::PrefsKeyFile::Write(key, engine::PrefsCipher::RandomSecret(), error));
+}
+
 struct KeyCase {
     const char* name;
     std::function<void(const std::filesystem::path& key)> damage;
@@ -274,13 +304,9 @@ struct KeyCase {
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-class DamagedKeyFile : public ::testing::TestWithParam<KeyCase> {};
+class DamagedKeyFile : public KeptKey, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DamagedKeyFile, KeepsPlainEntriesAndACopyThatTheKeyRecovers) {
-    TempDir dir;
-    Populate(dir.path());
-    const auto keyPath = dir / "prefs.key";
-    const std::string originalKey = ReadFile(keyPath);
     GetParam().damage(keyPath);
 
     engine::MemoryLogSink sink;
@@ -317,17 +343,11 @@ TEST_P(DamagedKeyFile, KeepsPlainEntriesAndACopyThatTheKeyRecovers) {
 
 // Putting the original key file back in place recovers the entries in the live file too.
 TEST_P(DamagedKeyFile, RestoringTheKeyInPlaceRecovers) {
-    TempDir dir;
-    Populate(dir.path());
-    const auto keyPath = dir / "prefs.key";
-    const std::string originalKey = ReadFile(keyPath);
     GetParam().damage(keyPath);
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
     OpenStores(dir.path())->Secure().SetInt("GameRated", 1);
-    std::filesystem::remove_all(keyPath);
-    WriteFile(keyPath, originalKey);
-    std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    PutKeyBack();
     auto stores = OpenStores(dir.path());
     // The key differs from the last one used, but what either key saved reads back.
     EXPECT_THAT(stores->Notices(), IsEmpty());
@@ -343,25 +363,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Missing", [](const auto& key) { std::filesystem::remove(key); }, "prefs.db.keyless-"},
         KeyCase{"Truncated", [](const auto& key) { std::filesystem::resize_file(key, 20); }, "prefs.db.keyless-"},
         KeyCase{"Empty", [](const auto& key) { std::filesystem::resize_file(key, 0); }, "prefs.db.keyless-"},
-        KeyCase{"FlippedByte",
-                [](const auto& key) {
-                    std::string bytes = ReadFile(key);
-                    bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
-                    WriteFile(key, bytes);
-                },
-                "prefs.db.keyless-"},
+        KeyCase{"FlippedByte", FlipKeyByte, "prefs.db.keyless-"},
         KeyCase{"Folder",
                 [](const auto& key) {
                     std::filesystem::remove(key);
                     std::filesystem::create_directory(key);
                 },
                 "prefs.db.keyless-"},
-        KeyCase{"OtherKey",
-                [](const auto& key) {
-                    std::string error;
-                    ASSERT_TRUE(engine::PrefsKeyFile::Write(key, engine::PrefsCipher::RandomSecret(), error));
-                },
-                "prefs.db.otherkey-"}),
+        KeyCase{"OtherKey", WriteAnotherKey, "prefs.db.otherkey-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyFileSetting, NamedKeyFileIsUsedAndCreated) {
@@ -515,13 +524,9 @@ struct KeyReturnCase {
 
 void PrintTo(const KeyReturnCase& c, std::ostream* os) { *os << c.name; }
 
-class KeyReturn : public ::testing::TestWithParam<KeyReturnCase> {};
+class KeyReturn : public KeptKey, public ::testing::WithParamInterface<KeyReturnCase> {};
 
 TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
-    TempDir dir;
-    Populate(dir.path());
-    const auto keyPath = dir / "prefs.key";
-    const std::string originalKey = ReadFile(keyPath);
     GetParam().loseKey(keyPath);
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
@@ -536,9 +541,7 @@ TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
         SaveWithoutTheKey(*stores);
     }
     // The advice: the original key file back under its name.
-    std::filesystem::remove_all(keyPath);
-    WriteFile(keyPath, originalKey);
-    std::filesystem::permissions(keyPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    PutKeyBack();
     sink.Clear();
     {
         auto stores = OpenStores(dir.path());
@@ -565,26 +568,14 @@ TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, KeyReturn,
     ::testing::Values(KeyReturnCase{"Removed", [](const auto& key) { std::filesystem::remove(key); }},
-                      KeyReturnCase{"Damaged",
-                                    [](const auto& key) {
-                                        std::string bytes = ReadFile(key);
-                                        bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
-                                        WriteFile(key, bytes);
-                                    }},
-                      KeyReturnCase{"ReplacedByAnotherKey",
-                                    [](const auto& key) {
-                                        std::string error;
-                                        ASSERT_TRUE(engine::PrefsKeyFile::Write(
-                                            key, engine::PrefsCipher::RandomSecret(), error));
-                                    }}),
+                      KeyReturnCase{"Damaged", FlipKeyByte},
+                      KeyReturnCase{"ReplacedByAnotherKey", WriteAnotherKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without the copy of the other key, the notice says what cannot be read.
-TEST(KeyReturnWithoutTheOtherKey, SaysWhichValuesCannotBeRead) {
-    TempDir dir;
-    Populate(dir.path());
-    const auto keyPath = dir / "prefs.key";
-    const std::string originalKey = ReadFile(keyPath);
+class KeyReturnWithoutTheOtherKey : public KeptKey {};
+
+TEST_F(KeyReturnWithoutTheOtherKey, SaysWhichValuesCannotBeRead) {
     std::filesystem::remove(keyPath);
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
@@ -855,19 +846,7 @@ void PopulateWithOrders(const std::filesystem::path& dir) {
     engine::PlainIntArray::Write(*stores, "OrderDay2", LongOrder(2));
 }
 
-// Overwrites the leaf page that holds `text` (not an inner page that only names it).
-void DamageLeafHolding(const std::filesystem::path& db, const std::string& text) {
-    std::string content = ReadFile(db);
-    constexpr std::size_t kPage = 4096;
-    for (std::size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + 1)) {
-        const std::size_t page = at / kPage * kPage;
-        if (page == 0 || content[page] != 0x0a) continue;
-        content.replace(page + 8, kPage - 8, std::string(kPage - 8, '\x5a'));
-        WriteFile(db, content);
-        return;
-    }
-    ADD_FAILURE() << "no leaf page holds " << text;
-}
+using engine_test::DamageLeafHolding;
 
 void SetHeader(const std::filesystem::path& db, const std::string& pragma) {
     RawDb raw(db);
@@ -954,13 +933,6 @@ struct StuckCase {
 void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 class StuckSave : public ::testing::TestWithParam<StuckCase> {};
-
-std::vector<std::string> Listing(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST_P(StuckSave, NoticeNamesTheDamageInOneTrueLine) {
     TempDir dir;

@@ -2,6 +2,7 @@
 // the run goes on with the values in memory, and the player is told once.
 
 #include "PrefsTestSupport.h"
+#include "engine/tests/support/FileSizeLimit.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlainIntArray.h"
@@ -25,25 +26,7 @@ using ::testing::SizeIs;
 
 namespace {
 
-// Files of this process cannot grow past `bytes` while it lives: writes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using engine_test::FileSizeLimit;
 
 std::vector<int> Order(int seed, int n = 317) {
     std::vector<int> order;
@@ -173,19 +156,28 @@ private:
     bool mounted_ = false;
 };
 
-TEST(ReadOnlyDisk, ReadsWhatIsSavedAndKeepsChangesInMemory) {
-    TempDir dir;
-    const auto data = dir / "data";
-    std::filesystem::create_directory(data);
-    ReadOnlyFolder folder(data);
-    if (!folder.usable()) GTEST_SKIP() << "no way to make a read-only folder here";
-    {
+// A data folder with the baseline saved, to be made read-only.
+class ReadOnlyDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!folder.usable()) GTEST_SKIP() << "no way to make a read-only folder here";
         auto stores = OpenStores(data);
         SaveBaseline(*stores);
     }
+
+    static std::filesystem::path Made(const std::filesystem::path& path) {
+        std::filesystem::create_directory(path);
+        return path;
+    }
+
+    TempDir dir;
+    const std::filesystem::path data = Made(dir / "data");
+    ReadOnlyFolder folder{data};
+};
+
+TEST_F(ReadOnlyDisk, ReadsWhatIsSavedAndKeepsChangesInMemory) {
     ASSERT_TRUE(folder.MakeReadOnly());
-    std::vector<std::string> before;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) before.push_back(entry.path().string());
+    const auto before = Listing(data);
 
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
@@ -199,25 +191,14 @@ TEST(ReadOnlyDisk, ReadsWhatIsSavedAndKeepsChangesInMemory) {
         ExpectChanged(*stores);
         EXPECT_THAT(stores->Notices(), SizeIs(1));
     }
-    std::vector<std::string> after;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) after.push_back(entry.path().string());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Listing(data), before);
 }
 
 }  // namespace
 
 // A run killed before its journal was folded into the file, then a read-only disk: what the
 // journal holds was saved, so it is read too, and nothing is left behind anywhere.
-TEST(ReadOnlyDisk, ReadsWhatAKilledRunLeftInTheJournal) {
-    TempDir dir;
-    const auto data = dir / "data";
-    std::filesystem::create_directory(data);
-    ReadOnlyFolder folder(data);
-    if (!folder.usable()) GTEST_SKIP() << "no way to make a read-only folder here";
-    {
-        auto stores = OpenStores(data);
-        SaveBaseline(*stores);
-    }
+TEST_F(ReadOnlyDisk, ReadsWhatAKilledRunLeftInTheJournal) {
     {
         RawDb raw(data / "prefs.db");
         ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=WAL"));
@@ -228,8 +209,7 @@ TEST(ReadOnlyDisk, ReadsWhatAKilledRunLeftInTheJournal) {
     std::filesystem::remove(data / "prefs.db-shm");
     ASSERT_GT(std::filesystem::file_size(data / "prefs.db-wal"), 0u);
     ASSERT_TRUE(folder.MakeReadOnly());
-    std::vector<std::string> before;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) before.push_back(entry.path().string());
+    const auto before = Listing(data);
 
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
@@ -246,8 +226,6 @@ TEST(ReadOnlyDisk, ReadsWhatAKilledRunLeftInTheJournal) {
         ChangeEverything(*stores);
         ExpectChanged(*stores);
     }
-    std::vector<std::string> after;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) after.push_back(entry.path().string());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Listing(data), before);
     EXPECT_THAT(FilesStartingWith(std::filesystem::temp_directory_path(), "velmora-prefs-readonly-"), IsEmpty());
 }

@@ -3,10 +3,12 @@
 
 #include "engine/headless/TempFolder.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
+#include "engine/tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -30,15 +32,8 @@ inline std::unique_ptr<engine::SqlitePreferenceStores> OpenStores(const std::fil
     return engine::SqlitePreferenceStores::Open(options);
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using engine_test::ReadFile;
+using engine_test::WriteFile;
 
 // Files of the folder whose names start with `prefix` (the asides of a file).
 inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir,
@@ -47,6 +42,14 @@ inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesyste
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
     return found;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> Listing(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Permission bits of a file (without the file type).

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestEnv.h"
+#include "engine/tests/support/FileSizeLimit.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStores.h"
 #include "engine/services/DefaultServices.h"
@@ -145,25 +146,7 @@ TEST(AppEventsFile, PastOneMebibyteItStartsAfreshKeepingTheOldAsDotOne) {
     }
 }
 
-// Files of this process cannot grow past `bytes` while it lives: writes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using engine_test::FileSizeLimit;
 
 // Plays a run's calls into `folder`: the failure is told once, the calls are all kept in
 // memory and the file, if any, holds only whole lines.
