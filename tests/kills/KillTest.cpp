@@ -454,6 +454,7 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
         const fs::path log = dir.parent_path() / (dir.filename().string() + "-saves-" + std::to_string(k) + ".jsonl");
         std::vector<std::string> killed = args;
         killed.insert(killed.end(), {"--save-log", log.string()});
+        const auto started = std::chrono::steady_clock::now();
         const pid_t child = StartGame(killed);
         // Never kill(-1, ...): that would reach every process of the user.
         if (child <= 0) {
@@ -470,7 +471,14 @@ FolderResult KillOneFolder(const Scenario& scenario, const fs::path& base, const
             ++result.aimedAt[unitKinds[unit]];
         }
         ::kill(child, SIGKILL);
-        if (WaitGame(child) == 128 + SIGKILL) ++result.kills;
+        if (WaitGame(child) == 128 + SIGKILL) {
+            ++result.kills;
+        } else if (k % 2 == 0 || unitKinds.empty()) {
+            // The run ended before its moment: runs are quicker now than the timing run was (the
+            // machine's load changes), so later moments fall within this run's length.
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+            moment = std::uniform_int_distribution<long>(0, std::max<long>(1, took.count() * 3 / 4));
+        }
 
         const LogRead read = ReadLog(log);
         for (const Unit& u : read.saved) {
