@@ -3,11 +3,25 @@
 unmunch reads one byte per flag, so on dictionaries with UTF-8 or long flags it makes forms that
 the dictionary never allows. This reader parses flags as the .aff file says and applies suffixes,
 prefixes, cross products and one level of continuation classes. Flags named in `skip` are left
-out (for instance the classes that attach pronouns to a verb); `forms_by_flag` tells which forms
-only those classes make.
+out (for instance the classes that attach pronouns to a verb), and so are the rules of a flag
+whose "strip>add" matches that flag's regex in `flag_rules` (pronouns on participles only);
+`expand_dictionary` tells which forms only those classes or rules make. A `fits` test keeps only
+the forms a table can use: the elided articles alone give the Italian dictionary 31 million forms,
+all with an apostrophe.
 """
 
 import re
+import unicodedata
+
+
+def letters_only(text):
+    """Letters (and combining marks, which NFC may fold into them) and nothing else."""
+    return all(c.isalpha() or unicodedata.combining(c) for c in text)
+
+
+def table_form_fits(max_len):
+    """The forms a table can hold: letters only, at most max_len of them."""
+    return lambda w: len(w) <= max_len and letters_only(w)
 
 
 def _split_flags(text, mode):
@@ -67,12 +81,16 @@ class Affixes:
     def flags(self, text):
         return _split_flags(text, self.mode)
 
-    def _suffixed(self, word, flag, skip_rule=None):
+    def _suffixed(self, word, flag, skip_rule=None, flag_rules=None):
         kind, cross, entries = self.rules.get(flag, (None, False, []))
         if kind != "SFX":
             return
+        own = (flag_rules or {}).get(flag)
         for strip, add, cont, rx in entries:
+            rule = (strip or "0") + ">" + (add or "0")
             if skip_rule and skip_rule.search(strip + ">" + add):
+                continue
+            if own and own.search(rule):
                 continue
             if rx.search(word) and (not strip or word.endswith(strip)):
                 yield word[: len(word) - len(strip)] + add, cont, cross
@@ -85,22 +103,27 @@ class Affixes:
             if rx.search(word) and (not strip or word.startswith(strip)):
                 yield add + word[len(strip):], cont, cross
 
-    def expand(self, stem, flags, skip=(), skip_rule=None):
+    def expand(self, stem, flags, skip=(), skip_rule=None, fits=None, flag_rules=None):
         """Forms of one dictionary entry; forms made through a flag in skip, or through a rule
-        whose "strip>add" matches the regex skip_rule, are left out."""
+        whose "strip>add" matches the regex skip_rule (or its flag's regex in flag_rules), are
+        left out, and so are forms that fail fits."""
+        out = self._expand(stem, flags, skip, skip_rule, fits is not None, flag_rules)
+        return {w for w in out if fits(w)} if fits else out
+
+    def _expand(self, stem, flags, skip, skip_rule, letters, flag_rules=None):
         fl = [f for f in flags if f not in skip]
         out = set()
         if not (self.needaffix in flags or self.onlyincompound in flags or self.forbidden in flags):
             out.add(stem)
         sfx = []
         for f in fl:
-            for form, cont, cross in self._suffixed(stem, f, skip_rule):
+            for form, cont, cross in self._suffixed(stem, f, skip_rule, flag_rules):
                 cont = [c for c in cont if c not in skip]
                 if self.needaffix not in cont and self.onlyincompound not in cont:
                     out.add(form)
                 sfx.append((form, cross))
                 for c in cont:
-                    for form2, _, cross2 in self._suffixed(form, c, skip_rule):
+                    for form2, _, cross2 in self._suffixed(form, c, skip_rule, flag_rules):
                         out.add(form2)
                         sfx.append((form2, cross and cross2))
         for f in fl:
@@ -110,6 +133,8 @@ class Affixes:
             for strip, add, _, rx in entries:
                 if not rx.search(stem) or (strip and not stem.startswith(strip)):
                     continue
+                if letters and not letters_only(add):
+                    continue  # every form it makes starts with the mark (an elision: "dell'")
                 out.add(add + stem[len(strip):])
                 if pcross:
                     for sf, scross in sfx:
@@ -132,15 +157,17 @@ def read_dic(dic_path, aff):
             yield word, aff.flags(flags)
 
 
-def expand_dictionary(aff_path, dic_path, skip=(), skip_rule=None):
-    """All forms of a dictionary, and the forms that only the skipped flags or rules make."""
+def expand_dictionary(aff_path, dic_path, skip=(), skip_rule=None, fits=None, flag_rules=None):
+    """All forms of a dictionary that pass fits, and those of them that only the skipped flags
+    or rules make. flag_rules: {flag: regex on "strip>add"} (0 for an empty side)."""
     aff = Affixes(aff_path)
     rx = re.compile(skip_rule) if skip_rule else None
+    own = {f: re.compile(r) for f, r in (flag_rules or {}).items()}
     kept, skipped = set(), set()
     for stem, flags in read_dic(dic_path, aff):
-        kept |= aff.expand(stem, flags, skip, rx)
-        if skip or rx:
-            skipped |= aff.expand(stem, flags)
+        kept |= aff.expand(stem, flags, skip, rx, fits, own)
+        if skip or rx or own:
+            skipped |= aff.expand(stem, flags, fits=fits)
     return kept, skipped - kept
 
 

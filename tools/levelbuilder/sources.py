@@ -32,7 +32,11 @@ def expansion(lang, name):
     if skip == "nonAscii":
         skip = affixes.non_ascii_flags(aff)
     os.makedirs(CACHE, exist_ok=True)
-    digest = hashlib.sha1(repr((skip, opts.get("skipRule"), os.path.getsize(dic))).encode()).hexdigest()[:12]
+    max_len = lang.profile["maxLength"]
+    fits = affixes.table_form_fits(max_len)
+    flag_rules = opts.get("skipFlagRules", {})
+    digest = hashlib.sha1(repr((skip, opts.get("skipRule"), os.path.getsize(dic), "letters", max_len,
+                                sorted(flag_rules.items()) if flag_rules else None)).encode()).hexdigest()[:12]
     tag = f"{name}-{digest}"
     kept_path = os.path.join(CACHE, tag + ".forms.txt")
     skipped_path = os.path.join(CACHE, tag + ".skipped.txt")
@@ -42,9 +46,11 @@ def expansion(lang, name):
         with open(skipped_path, encoding="utf-8") as f:
             skipped = set(f.read().split("\n")[:-1])
     else:
-        kept, skipped = affixes.expand_dictionary(aff, dic, skip, opts.get("skipRule"))
-        kept = sorted(unicodedata.normalize("NFC", w) for w in kept)
-        skipped = {unicodedata.normalize("NFC", w) for w in skipped}
+        # Only forms a table can hold are kept (letters alone, not too long): the rest would
+        # be dropped by every reader and can run to tens of millions (Italian elisions).
+        kept, skipped = affixes.expand_dictionary(aff, dic, skip, opts.get("skipRule"), fits, flag_rules)
+        kept = sorted(w for w in {unicodedata.normalize("NFC", w) for w in kept} if fits(w))
+        skipped = {w for w in (unicodedata.normalize("NFC", w) for w in skipped) if fits(w)}
         with open(kept_path, "w", encoding="utf-8") as f:
             f.write("".join(w + "\n" for w in kept))
         with open(skipped_path, "w", encoding="utf-8") as f:
