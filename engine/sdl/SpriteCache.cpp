@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -19,6 +20,24 @@ bool IsSvg(const std::string& file) {
 }
 
 constexpr int kMaxRasterSize = 4096;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A length in pixels: a number alone or followed by "px"; none for any other unit.
+std::optional<double> PixelLength(std::string_view v) {
+    while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
+    while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+    if (v.size() >= 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+    if (v.empty() || v.size() > 32) return std::nullopt;
+    for (char c : v)
+        if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
+    const std::string number(v);
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !(value > 0) || value > kMaxRasterSize) return std::nullopt;
+    return value;
+}
+
 
 }  // namespace
 
@@ -38,6 +57,56 @@ int SpriteCache::QuantizeSize(double pixels) {
     int step = static_cast<int>(std::floor(std::log2(pixels) * 8.0));
     while (size(step) < pixels) ++step;
     return std::min(kMaxRasterSize, size(step));
+}
+
+std::optional<std::pair<int, int>> SpriteCache::DeclaredSvgSize(std::string_view text) {
+    // The root element: the first start tag after any declarations and comments.
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos) return std::nullopt;
+        if (text.substr(at, 4) == "<!--") {
+            at = text.find("-->", at + 4);
+            if (at == std::string_view::npos) return std::nullopt;
+        } else if (text.substr(at, 2) == "<?" || text.substr(at, 2) == "<!") {
+            at = text.find('>', at + 2);
+            if (at == std::string_view::npos) return std::nullopt;
+        } else {
+            break;
+        }
+    }
+    if (text.substr(at, 4) != "<svg" || at + 4 >= text.size()) return std::nullopt;
+    if (!IsSpace(text[at + 4]) && text[at + 4] != '>' && text[at + 4] != '/') return std::nullopt;
+    // A nested picture sets the size again as the rasteriser reads it.
+    if (text.find("<svg", at + 4) != std::string_view::npos) return std::nullopt;
+    std::optional<double> width, height;
+    std::size_t i = at + 4;
+    for (;;) {
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i >= text.size()) return std::nullopt;
+        if (text[i] == '>' || text[i] == '/') break;
+        const std::size_t nameStart = i;
+        while (i < text.size() && !IsSpace(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/') ++i;
+        const std::string_view name = text.substr(nameStart, i - nameStart);
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i >= text.size() || text[i] != '=') return std::nullopt;
+        ++i;
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+        const char quote = text[i++];
+        const std::size_t close = text.find(quote, i);
+        if (close == std::string_view::npos) return std::nullopt;
+        const std::string_view value = text.substr(i, close - i);
+        i = close + 1;
+        if (name == "width" || name == "height") {
+            const std::optional<double> length = PixelLength(value);
+            if (!length) return std::nullopt;
+            (name == "width" ? width : height) = length;
+        }
+    }
+    if (!width || !height) return std::nullopt;
+    // The rasteriser makes a surface of the size rounded up.
+    return std::make_pair(static_cast<int>(std::ceil(*width)), static_cast<int>(std::ceil(*height)));
 }
 
 SDL_Texture* SpriteCache::White() {
@@ -66,12 +135,26 @@ const SpriteCache::SvgInfo& SpriteCache::Svg(const std::string& file) {
     if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
         // Only a real SVG goes to the rasteriser, which does not free what it parsed from other text.
         if (IMG_isSVG(rw)) {
-            // Rasterised once at its own size to learn that size.
-            if (SDL_Surface* natural = IMG_LoadSizedSVG_RW(rw, 0, 0)) {
-                info.ok = natural->w > 0 && natural->h > 0;
-                info.width = natural->w;
-                info.height = natural->h;
-                SDL_FreeSurface(natural);
+            std::string text;
+            const Sint64 length = SDL_RWsize(rw);
+            if (length > 0 && length < (Sint64{1} << 24)) {
+                text.resize(static_cast<std::size_t>(length));
+                text.resize(SDL_RWread(rw, text.data(), 1, text.size()));
+            }
+            SDL_RWseek(rw, 0, RW_SEEK_SET);
+            if (const auto declared = DeclaredSvgSize(text)) {
+                info.ok = true;
+                info.width = declared->first;
+                info.height = declared->second;
+            } else {
+                // Rasterised once at its own size to learn that size.
+                ++loads_;
+                if (SDL_Surface* natural = IMG_LoadSizedSVG_RW(rw, 0, 0)) {
+                    info.ok = natural->w > 0 && natural->h > 0;
+                    info.width = natural->w;
+                    info.height = natural->h;
+                    SDL_FreeSurface(natural);
+                }
             }
             if (!info.ok) why = SDL_GetError();
         }

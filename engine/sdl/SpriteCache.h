@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -53,6 +55,9 @@ public:
     // The pixel size an SVG is rasterised at to cover width x height: sizes above 64 pixels
     // step by an eighth of an octave, so a growing sprite is not rasterised every frame.
     static int QuantizeSize(double pixels);
+    // The size in pixels an SVG rasterises at on its own, read from the width and height of
+    // its root element when both are plain pixel lengths; none otherwise.
+    static std::optional<std::pair<int, int>> DeclaredSvgSize(std::string_view text);
 
 private:
     struct SvgInfo {
