@@ -21,6 +21,8 @@ bool IsSvg(const std::string& file) {
 
 constexpr int kMaxRasterSize = 4096;
 
+std::size_t PixelBytes(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A length in pixels: a number alone or followed by "px"; none for any other unit.
@@ -41,7 +43,8 @@ std::optional<double> PixelLength(std::string_view v) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t capacity) : renderer_(renderer), capacity_(capacity) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t capacity, std::size_t byteBudget)
+    : renderer_(renderer), capacity_(capacity), byteBudget_(byteBudget) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.picture.texture);
@@ -218,6 +221,7 @@ const SpriteTexture* SpriteCache::GetFile(const std::string& file, int width, in
     if (it == textures_.end()) {
         Entry entry;
         entry.picture = Load(file, svg, std::get<1>(key), 0);
+        bytes_ += PixelBytes(entry.picture.width, entry.picture.height);
         it = textures_.emplace(key, entry).first;
     }
     it->second.lastUsed = frame_;
@@ -225,14 +229,15 @@ const SpriteTexture* SpriteCache::GetFile(const std::string& file, int width, in
 }
 
 void SpriteCache::EndFrame() {
-    if (textures_.size() > capacity_) {
+    if (textures_.size() > capacity_ || bytes_ > byteBudget_) {
         std::vector<std::pair<std::uint64_t, decltype(textures_)::iterator>> stale;
         for (auto it = textures_.begin(); it != textures_.end(); ++it)
             if (it->second.lastUsed != frame_ && it->second.picture.texture) stale.emplace_back(it->second.lastUsed, it);
         std::sort(stale.begin(), stale.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const std::size_t excess = textures_.size() - capacity_;
-        for (std::size_t i = 0; i < stale.size() && i < excess; ++i) {
-            SDL_DestroyTexture(stale[i].second->second.picture.texture);
+        for (std::size_t i = 0; i < stale.size() && (textures_.size() > capacity_ || bytes_ > byteBudget_); ++i) {
+            const SpriteTexture& picture = stale[i].second->second.picture;
+            bytes_ -= PixelBytes(picture.width, picture.height);
+            SDL_DestroyTexture(picture.texture);
             textures_.erase(stale[i].second);
         }
     }

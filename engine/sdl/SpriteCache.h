@@ -26,7 +26,10 @@ struct SpriteTexture {
 
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* renderer, std::size_t capacity = 384);
+    // Keeps at most `capacity` pictures and `byteBudget` bytes of pixels, beyond those drawn
+    // in the current frame.
+    explicit SpriteCache(SDL_Renderer* renderer, std::size_t capacity = 384, std::size_t byteBudget = kByteBudget);
+    static constexpr std::size_t kByteBudget = 16u << 20;
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -39,10 +42,13 @@ public:
     // A white pixel, for images without a sprite.
     SDL_Texture* White();
 
-    // Frees the rasterised sizes not drawn this frame once more than `capacity` are kept.
+    // Frees the pictures not drawn this frame, least recently drawn first, while more than
+    // `capacity` or more than `byteBudget` bytes are kept.
     void EndFrame();
 
     std::size_t size() const { return textures_.size(); }
+    // Bytes of pixels kept now.
+    std::size_t bytes() const { return bytes_; }
     // Width and height of each texture kept now.
     std::vector<std::pair<int, int>> TextureSizes() const {
         std::vector<std::pair<int, int>> sizes;
@@ -77,6 +83,8 @@ private:
 
     SDL_Renderer* renderer_;
     std::size_t capacity_;
+    std::size_t byteBudget_;
+    std::size_t bytes_ = 0;
     SDL_Texture* white_ = nullptr;
     std::map<std::string, SvgInfo> svgs_;
     std::map<Key, Entry> textures_;

@@ -233,5 +233,54 @@ TEST_F(CacheTest, TextIsRenderedOncePerStringSizeAndWidthAndStaleOnesGo) {
     EXPECT_EQ(small.renderCount(), renders);
 }
 
+// Pictures and labels not drawn in the current frame go, least recently drawn first, once the
+// cache holds more bytes of pixels than its budget; those drawn in the frame always stay.
+TEST_F(CacheTest, StaleTexturesGoBeyondTheByteBudgetOldestFirst) {
+    SDL_Renderer* renderer = game_->app->window().renderer();
+    SpriteCache sprites(renderer, 100, 300 * 1024);
+    // Squares of about 16, 64, 256 and 180 kB, one drawn in each frame.
+    const std::vector<int> sides = {64, 128, 256, 200};
+    std::vector<std::size_t> bytes;
+    for (int side : sides) {
+        const SpriteTexture* picture = sprites.GetFile(File("square.svg"), side, side);
+        ASSERT_NE(picture, nullptr);
+        bytes.push_back(4u * static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height));
+        sprites.EndFrame();
+        std::size_t kept = 0;
+        for (auto [w, h] : sprites.TextureSizes()) kept += 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        EXPECT_EQ(sprites.bytes(), kept);
+        EXPECT_LE(sprites.bytes(), 300u * 1024);
+    }
+    // The 256 px square pushed out the two before it; the last one pushed it out.
+    EXPECT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites.bytes(), bytes.back());
+    const auto loads = sprites.loadCount();
+    sprites.GetFile(File("square.svg"), 200, 200);
+    EXPECT_EQ(sprites.loadCount(), loads);  // kept
+    sprites.GetFile(File("square.svg"), 64, 64);
+    EXPECT_EQ(sprites.loadCount(), loads + 1);  // gone, rasterised again
+
+    // Everything drawn in one frame stays, whatever the budget.
+    for (int side : sides) sprites.GetFile(File("square.svg"), side, side);
+    sprites.EndFrame();
+    EXPECT_EQ(sprites.size(), sides.size());
+    EXPECT_GT(sprites.bytes(), 300u * 1024);
+
+    TextCache texts(renderer, this->texts().fontFile(), 100, 0);
+    const TextTexture* kept = texts.Get("espresso", 40);
+    ASSERT_NE(kept, nullptr);
+    const std::size_t one = 4u * static_cast<std::size_t>(kept->width) * static_cast<std::size_t>(kept->height);
+    texts.Get("ristretto", 40);
+    texts.EndFrame();
+    EXPECT_EQ(texts.size(), 2u);
+    texts.Get("espresso", 40);
+    texts.EndFrame();
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.bytes(), one);
+    const auto renders = texts.renderCount();
+    texts.Get("espresso", 40);
+    EXPECT_EQ(texts.renderCount(), renders);
+}
+
 }  // namespace
 }  // namespace engine
