@@ -350,6 +350,7 @@ void Engine::DoSceneLoad(const std::string& name) {
     const BusyScope busy(busy_);
     UnloadScene();
     activeScene_ = name;
+    expectedScene_.clear();
     std::shared_ptr<const nlohmann::json> scene = resources_.LoadScene(name);
     std::vector<GameObject*> built;
     if (scene) {

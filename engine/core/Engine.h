@@ -118,6 +118,10 @@ public:
     // the end of the frame like LoadScene: the objects the running callbacks use stay valid.
     void LoadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Names the scene a transition that has begun will load, so that the backend can get
+    // ready for it; cleared when any scene loads.
+    void ExpectScene(std::string name) { expectedScene_ = std::move(name); }
+    const std::string& expectedScene() const { return expectedScene_; }
 
     // --- timed routines: `resume` runs on a later frame once `seconds` have passed,
     // unless the owner has died.
@@ -205,6 +209,7 @@ private:
     std::vector<Routine> routines_;
     std::string activeScene_;
     std::string pendingScene_;
+    std::string expectedScene_;
     bool sceneLoadPending_ = false;
     bool quitRequested_ = false;
     std::size_t callbackErrors_ = 0;

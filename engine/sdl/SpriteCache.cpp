@@ -218,14 +218,38 @@ const SpriteTexture* SpriteCache::GetFile(const std::string& file, int width, in
         key = {file, w, 0};
     }
     auto it = textures_.find(key);
-    if (it == textures_.end()) {
-        Entry entry;
-        entry.picture = Load(file, svg, std::get<1>(key), 0);
-        bytes_ += PixelBytes(entry.picture.width, entry.picture.height);
-        it = textures_.emplace(key, entry).first;
-    }
+    if (it == textures_.end()) it = Insert(file, svg, std::get<1>(key));
     it->second.lastUsed = frame_;
+    it->second.prepared = false;
     return it->second.picture.texture ? &it->second.picture : nullptr;
+}
+
+std::map<SpriteCache::Key, SpriteCache::Entry>::iterator SpriteCache::Insert(const std::string& file, bool svg,
+                                                                              int width) {
+    Entry entry;
+    entry.picture = Load(file, svg, width, 0);
+    entry.lastUsed = frame_;
+    bytes_ += PixelBytes(entry.picture.width, entry.picture.height);
+    return textures_.emplace(Key{file, width, 0}, entry).first;
+}
+
+bool SpriteCache::Prepare(const std::string& file, int rasterWidth) {
+    if (file.empty()) return false;
+    const bool svg = IsSvg(file);
+    if (svg && (rasterWidth < 1 || rasterWidth > kMaxRasterSize)) return false;
+    const Key key{file, svg ? rasterWidth : 0, 0};
+    if (textures_.count(key)) return false;
+    if (svg && !Svg(file).ok) return false;
+    Insert(file, svg, std::get<1>(key))->second.prepared = true;
+    return true;
+}
+
+std::vector<std::pair<std::string, int>> SpriteCache::KeysDrawnLastFrame() const {
+    std::vector<std::pair<std::string, int>> keys;
+    if (frame_ == 0) return keys;
+    for (const auto& [key, entry] : textures_)
+        if (entry.lastUsed == frame_ - 1 && !entry.prepared && entry.picture.texture) keys.emplace_back(std::get<0>(key), std::get<1>(key));
+    return keys;
 }
 
 void SpriteCache::EndFrame() {

@@ -39,6 +39,11 @@ public:
     const SpriteTexture* Get(const Sprite& sprite, int width, int height);
     // Same, by file name (.svg or .png).
     const SpriteTexture* GetFile(const std::string& file, int width, int height);
+    // Rasterises (or loads) `file` at `rasterWidth`, a width that Get keeps pictures at (0 for a
+    // PNG), unless it is kept already; true when it did. Failures are reported as by Get.
+    bool Prepare(const std::string& file, int rasterWidth);
+    // File and width of each picture drawn in the frame that EndFrame last ended.
+    std::vector<std::pair<std::string, int>> KeysDrawnLastFrame() const;
     // A white pixel, for images without a sprite.
     SDL_Texture* White();
 
@@ -74,12 +79,15 @@ private:
     struct Entry {
         SpriteTexture picture;
         std::uint64_t lastUsed = 0;
+        bool prepared = false;  // made by Prepare and not drawn since
     };
     using Key = std::tuple<std::string, int, int>;
 
     const SvgInfo& Svg(const std::string& file);
     SpriteTexture Load(const std::string& file, bool svg, int width, int height);
     void ReportOnce(const std::string& file, const std::string& why);
+    // Loads `file` at `width` into a new entry.
+    std::map<Key, Entry>::iterator Insert(const std::string& file, bool svg, int width);
 
     SDL_Renderer* renderer_;
     std::size_t capacity_;
