@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -276,11 +277,24 @@ TEST_F(RealWindow, ClicksSpellAWordAResizeLetterboxesAndARestoreResumes) {
     EXPECT_EQ(Size(), std::make_pair(720, 1280));
 
     // The first launch's how-to-play note goes at a click; then the tiles stand where the deal said.
+    // A slow start (a loaded machine, the sanitizers) may not show the note by the first click:
+    // the click is made again every two seconds until the tiles show.
+    // The click falls clear of every dealt tile, so a repeat on the board spells nothing.
+    std::pair<double, double> away{360, 200};
+    for (const auto& candidate : std::vector<std::pair<double, double>>{{360, 200}, {360, 560}, {360, 900}, {120, 560}, {600, 560}, {120, 900}, {600, 900}}) {
+        bool clear = true;
+        for (const auto& tile : deal["tiles"])
+            clear &= std::abs(tile["px"].get<double>() - candidate.first) > 110 || std::abs(tile["py"].get<double>() - candidate.second) > 110;
+        if (clear) {
+            away = candidate;
+            break;
+        }
+    }
     std::this_thread::sleep_for(3s);
-    Click(360, 200);
     std::optional<Picture> before;
     const auto& first = deal["tiles"][0];
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 160; ++i) {
+        if (i % 8 == 0) Click(away.first, away.second);
         std::this_thread::sleep_for(250ms);
         before = Shot();
         ASSERT_TRUE(before) << "xwd gave no picture";
