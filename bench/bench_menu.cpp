@@ -154,6 +154,20 @@ void BM_GameFirstMenuFrameUnprepared(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFirstMenuFrameUnprepared)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
+// Its waiting frames, which have nothing to rasterise ahead.
+void BM_GameStartUpWaitFramesUnprepared(benchmark::State& state) {
+    const std::string data = FirstLaunchOnlyData().string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove(FirstLaunchOnlyData() / "sprite-sizes.txt", ec);
+        state.ResumeTiming();
+        if (Spawn({VELMORA_GAME_BINARY, "--offscreen", "--frames", "25", "--data-dir", data}) != 0)
+            state.SkipWithError("the program failed");
+    }
+}
+BENCHMARK(BM_GameStartUpWaitFramesUnprepared)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
 void BM_BareSdlStart(benchmark::State& state) { RunProcess(state, {g_self, "--bare-start"}); }
 BENCHMARK(BM_BareSdlStart)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
@@ -298,10 +312,10 @@ int main(int argc, char** argv) {
             std::printf("Game later launch to the first menu frame less the 0.4 s of waiting frames / bare SDL2 start "
                         "(goal: at most 2): ratio %.2f (%.2f ms against %.2f ms)\n",
                         net / *bareStart, net * 1e3, *bareStart * 1e3);
-            // The waits of a launch that has nothing to rasterise ahead are a little shorter, so
-            // this slightly overstates the cost of that first menu frame.
-            if (const auto unprepared = r.Seconds("BM_GameFirstMenuFrameUnprepared")) {
-                const double rawNet = *unprepared - (*waits - *first);
+            const auto unprepared = r.Seconds("BM_GameFirstMenuFrameUnprepared"),
+                       unpreparedWaits = r.Seconds("BM_GameStartUpWaitFramesUnprepared");
+            if (unprepared && unpreparedWaits) {
+                const double rawNet = *unprepared - (*unpreparedWaits - *first);
                 std::printf("Same, on the first later launch (menu sprite sizes not kept yet): ratio %.2f (%.2f ms)\n",
                             rawNet / *bareStart, rawNet * 1e3);
             }

@@ -1,10 +1,12 @@
 #include "engine/sdl/PreparedSprites.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kHeader = "velmora sprite sizes 1";
+constexpr const char* kHeader = "velmora sprite sizes 2";
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // A scene name or a relative file name as the file can hold it: one field of one line.
@@ -37,7 +39,7 @@ PreparedSprites::PreparedSprites(std::filesystem::path file, std::filesystem::pa
     Read();
 }
 
-const std::set<PreparedSprites::Key>* PreparedSprites::Of(const std::string& scene) const {
+const std::map<PreparedSprites::Key, int>* PreparedSprites::Of(const std::string& scene) const {
     auto it = scenes_.find(scene);
     return it == scenes_.end() ? nullptr : &it->second;
 }
@@ -49,21 +51,27 @@ void PreparedSprites::Read() {
     std::ifstream in(file_, std::ios::binary);
     std::string line;
     if (!std::getline(in, line) || line != kHeader) return;
+    auto number = [](const std::string& s) {
+        return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
     while (std::getline(in, line)) {
-        // scene, tab, file, tab, width
-        const auto a = line.find('\t');
-        const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
-        if (b == std::string::npos) continue;
-        const std::string scene = line.substr(0, a), file = line.substr(a + 1, b - a - 1), width = line.substr(b + 1);
-        if (!PlainField(scene) || !SafeRelative(file) || width.empty() || width.size() > 5 ||
-            width.find_first_not_of("0123456789") != std::string::npos)
+        // scene, file, width and frame, split by tabs
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const auto tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos || fields.size() > 4) break;
+            from = tab + 1;
+        }
+        if (fields.size() != 4 || !PlainField(fields[0]) || !SafeRelative(fields[1]) || !number(fields[2]) ||
+            !number(fields[3]))
             continue;
-        auto it = scenes_.find(scene);
+        auto it = scenes_.find(fields[0]);
         if (it == scenes_.end()) {
             if (scenes_.size() >= kMaxScenes) continue;
-            it = scenes_.emplace(scene, std::set<Key>{}).first;
+            it = scenes_.emplace(fields[0], std::map<Key, int>{}).first;
         }
-        if (it->second.size() < kMaxPerScene) it->second.emplace(file, std::stoi(width));
+        if (it->second.size() < kMaxPerScene) it->second.emplace(Key{fields[1], std::stoi(fields[2])}, std::stoi(fields[3]));
     }
 }
 
@@ -71,7 +79,8 @@ void PreparedSprites::Write() const {
     std::ostringstream text;
     text << kHeader << "\n";
     for (const auto& [scene, keys] : scenes_)
-        for (const auto& [file, width] : keys) text << scene << '\t' << file << '\t' << width << '\n';
+        for (const auto& [key, frame] : keys)
+            text << scene << '\t' << key.first << '\t' << key.second << '\t' << frame << '\n';
     // Written beside and renamed over, so that a run stopped halfway leaves the old list.
     std::filesystem::path temporary = file_;
     temporary += ".new";
@@ -93,7 +102,13 @@ void PreparedSprites::Write() const {
 void PreparedSprites::Keep() {
     if (noting_.empty() || !PlainField(noting_)) return;
     auto it = scenes_.find(noting_);
-    const bool changed = it == scenes_.end() ? scenes_.size() < kMaxScenes && !noted_.empty() : it->second != noted_;
+    // Only other sprites or sizes make a change: the frames may differ by timing.
+    auto sameKeys = [](const std::map<Key, int>& a, const std::map<Key, int>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [](const auto& x, const auto& y) { return x.first == y.first; });
+    };
+    const bool changed =
+        it == scenes_.end() ? scenes_.size() < kMaxScenes && !noted_.empty() : !sameKeys(it->second, noted_);
     if (!changed) return;
     if (preparing_ == noting_) preparing_.clear();
     scenes_[noting_] = noted_;
@@ -117,7 +132,7 @@ void PreparedSprites::AfterFrame(const Engine& engine, SpriteCache& sprites) {
             const std::string relative = file.substr(prefix.size());
             // Only a name that leads back to the same file is kept.
             if (SafeRelative(relative) && (assetsRoot_ / relative).string() == file && noted_.size() < kMaxPerScene)
-                noted_.emplace(relative, width);
+                noted_.emplace(Key{relative, width}, notedFrames_);
         }
         if (++notedFrames_ == kNotedFrames) Keep();
     }
@@ -132,7 +147,13 @@ void PreparedSprites::AfterFrame(const Engine& engine, SpriteCache& sprites) {
         preparing_ = expected;
         queue_.clear();
         position_ = 0;
-        if (const auto* keys = Of(expected)) queue_.assign(keys->begin(), keys->end());
+        if (const auto* keys = Of(expected)) {
+            // What the scene's first frame draws comes first.
+            std::vector<std::pair<int, Key>> order;
+            for (const auto& [key, frame] : *keys) order.emplace_back(frame, key);
+            std::sort(order.begin(), order.end());
+            for (auto& [frame, key] : order) queue_.push_back(std::move(key));
+        }
     }
     const auto start = std::chrono::steady_clock::now();
     while (position_ < queue_.size()) {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +20,7 @@ public:
     // Frames of a newly shown scene whose drawn sprites are noted.
     static constexpr int kNotedFrames = 30;
     // Time given to rasterising ahead in one frame (at least one sprite is done).
-    static constexpr double kSecondsPerFrame = 0.003;
+    static constexpr double kSecondsPerFrame = 0.006;
     // Sprites kept for one scene, and scenes kept.
     static constexpr std::size_t kMaxPerScene = 256;
     static constexpr std::size_t kMaxScenes = 16;
@@ -34,9 +33,10 @@ public:
     // the file when that changed, and rasterises ahead for the scene the engine expects.
     void AfterFrame(const Engine& engine, SpriteCache& sprites);
 
-    // File (relative to the assets) and width of each sprite kept for `scene`.
+    // File (relative to the assets) and width of each sprite kept for `scene`, with the frame
+    // of the scene that first drew it (from 0); rasterised ahead in that order.
     using Key = std::pair<std::string, int>;
-    const std::set<Key>* Of(const std::string& scene) const;
+    const std::map<Key, int>* Of(const std::string& scene) const;
     std::size_t preparedCount() const { return prepared_; }
 
 private:
@@ -47,11 +47,11 @@ private:
 
     std::filesystem::path file_;
     std::filesystem::path assetsRoot_;
-    std::map<std::string, std::set<Key>> scenes_;
+    std::map<std::string, std::map<Key, int>> scenes_;
     // The scene being noted, how many of its frames have been, and what they drew.
     std::string noting_;
     int notedFrames_ = 0;
-    std::set<Key> noted_;
+    std::map<Key, int> noted_;
     bool seenScene_ = false;
     // The scene being prepared, its sprites and how far.
     std::string preparing_;

@@ -72,6 +72,7 @@ TEST_F(PreparedSpritesTest, ExpectedSceneDrawsItsFirstFrameFromTheCache) {
     NoteAfter();
     const std::string noted = FileText();
     EXPECT_NE(noted.find("after\tSprites/square.svg\t"), std::string::npos) << noted;
+    EXPECT_NE(noted.find("\t0\n"), std::string::npos) << noted;  // drawn from the scene's first frame
     // Noted: rasterised while "before" shows.
     EXPECT_EQ(FirstFrameLoads(true), 0u);
     // Not expected: nothing is done ahead.
@@ -110,10 +111,11 @@ TEST_F(PreparedSpritesTest, DamagedListIsPassedOverQuietly) {
     const std::vector<std::string> files = {
         "",
         "\x01\x02 not a list at all",
-        "velmora sprite sizes 1\nafter\tSprites/square.svg\n",
-        "velmora sprite sizes 1\nafter\t/etc/passwd\t64\nafter\t../Sprites/square.svg\t64\n"
-        "after\tSprites/missing.svg\t64\nafter\tSprites/square.svg\t99999\nafter\tSprites/square.svg\t-4\n"
-        "after\tSprites/square.svg\tabc\n",
+        "velmora sprite sizes 2\nafter\tSprites/square.svg\t64\n",
+        "velmora sprite sizes 1\nafter\tSprites/square.svg\t64\t0\n",
+        "velmora sprite sizes 2\nafter\t/etc/passwd\t64\t0\nafter\t../Sprites/square.svg\t64\t0\n"
+        "after\tSprites/missing.svg\t64\t0\nafter\tSprites/square.svg\t99999\t0\nafter\tSprites/square.svg\t-4\t0\n"
+        "after\tSprites/square.svg\tabc\t0\nafter\tSprites/square.svg\t64\t0\textra\n",
     };
     for (const std::string& text : files) {
         {
