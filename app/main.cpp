@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -122,9 +123,12 @@ int main(int argc, char** argv) {
         // Without --frames the run ends with the file's last event.
         if (!app.options().frames && frame >= input->lastFrame()) app.engine()->Quit();
     };
-    game.setUp = [&services, &firstScene, &level, &run, &saveLog](engine::Engine& engine, const engine::AppOptions& options) {
+    std::filesystem::path dataDirectory;
+    game.setUp = [&services, &firstScene, &level, &run, &saveLog, &dataDirectory](engine::Engine& engine,
+                                                                                   const engine::AppOptions& options) {
         engine::PrefsOptions prefs;
         prefs.dataDirectory = engine::DataDirectory::Resolve(options.dataDir);
+        dataDirectory = prefs.dataDirectory;
         // The app-events file is kept beside the saves.
         services = engine::MakeDefaultServices(VELMORA_VERSION, prefs.dataDirectory);
         run.ApplyTo(services);
@@ -148,6 +152,10 @@ int main(int argc, char** argv) {
             firstScene = "game";
         }
         if (firstScene) OpenSceneDirectly(engine, *firstScene);
+    };
+    // Beside the saves: the sizes the menu and the other scenes draw their sprites at.
+    game.spriteSizesFile = [&dataDirectory](const engine::AppOptions&) {
+        return dataDirectory.empty() ? dataDirectory : dataDirectory / "sprite-sizes.txt";
     };
     game.atExit = [&run](engine::Engine& engine) {
         if (run.stateOut) WriteFileAtomically(*run.stateOut, PlayerState(engine).dump(2) + "\n");

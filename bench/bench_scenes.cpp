@@ -260,7 +260,8 @@ void BM_PopupFadeInStep(benchmark::State& state) {
             if (b.frame >= kPopupFadeFrames) b.Hide(), b.Show();
         });
 }
-BENCHMARK(BM_PopupFadeInStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A step takes microseconds and every cycle draws frames untimed: a fixed count keeps the run short.
+BENCHMARK(BM_PopupFadeInStep)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePopupFrame(benchmark::State& state) {
     PopupBench& b = Popup();
@@ -290,7 +291,8 @@ void BM_PanelWithSmokeStep(benchmark::State& state) {
             if (b.frame >= kPanelFrames) b.Show();
         });
 }
-BENCHMARK(BM_PanelWithSmokeStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A step takes microseconds and every cycle draws frames untimed: a fixed count keeps the run short.
+BENCHMARK(BM_PanelWithSmokeStep)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePanelFrame(benchmark::State& state) {
     PanelBench& b = Panel();

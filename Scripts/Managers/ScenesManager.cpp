@@ -94,6 +94,7 @@ void ScenesManager::loadScene(const std::string& nameScene, LoadingMode loadingM
     }
     animationPlaying = true;
     InputSwitchManager::Instance()._controlAuthorized = false;
+    engine().ExpectScene(nameScene);
 
     engine::Tweens::ValueTo(gameObject(), {{"from", WithAlpha(colorCodeIN, 0)},
                                            {"to", WithAlpha(colorCodeIN, 1)},

@@ -351,6 +351,7 @@ void Engine::DoSceneLoad(const std::string& name) {
     UnloadScene();
     activeScene_ = name;
     ++sceneLoads_;
+    expectedScene_.clear();
     std::shared_ptr<const nlohmann::json> scene = resources_.LoadScene(name);
     std::vector<GameObject*> built;
     if (scene) {

@@ -120,6 +120,10 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     // Scenes loaded so far (a frame that loads one is told apart by this count changing).
     std::uint64_t sceneLoadCount() const { return sceneLoads_; }
+    // Names the scene a transition that has begun will load, so that the backend can get
+    // ready for it; cleared when any scene loads.
+    void ExpectScene(std::string name) { expectedScene_ = std::move(name); }
+    const std::string& expectedScene() const { return expectedScene_; }
 
     // --- timed routines: `resume` runs on a later frame once `seconds` have passed,
     // unless the owner has died.
@@ -207,6 +211,7 @@ private:
     std::vector<Routine> routines_;
     std::string activeScene_;
     std::string pendingScene_;
+    std::string expectedScene_;
     bool sceneLoadPending_ = false;
     bool quitRequested_ = false;
     std::size_t callbackErrors_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/PreparedSprites.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlError.h"
 #include "engine/sdl/SdlEventTranslator.h"
@@ -27,6 +28,7 @@ SdlApp::SdlApp(AppOptions options, WindowOptions window) : options_(std::move(op
 
 SdlApp::~SdlApp() {
     // Textures and fonts go before the renderer, the renderer before SDL itself.
+    prepared_.reset();
     events_.reset();
     renderer_.reset();
     window_.reset();
@@ -93,6 +95,11 @@ void SdlApp::Attach(Engine& engine) {
     engine.input().SetKeyboardPresent(true);
 }
 
+void SdlApp::KeepSpriteSizes(const std::filesystem::path& file) {
+    if (!engine_) return;
+    prepared_ = std::make_unique<PreparedSprites>(file, engine_->resources().root());
+}
+
 Ticks SdlApp::NextDelta() {
     if (windowOptions_.offscreen) return kOffscreenStep;
     const int target = engine_->targetFrameRate();
@@ -121,6 +128,7 @@ bool SdlApp::RunFrame() {
     if (!events_->minimized()) {
         DrawFrame();
         SDL_RenderPresent(window_->renderer());
+        if (prepared_) prepared_->AfterFrame(*engine_, renderer_->sprites());
     }
     if (afterFrame_) afterFrame_(*this, frames_ - 1);
     if (options_.frames && frames_ >= *options_.frames) return false;
@@ -198,6 +206,8 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         app.Attach(*engine);
         app.SetFrameHooks(game.beforeFrame, game.afterFrame);
         if (game.setUp) game.setUp(*engine, options);
+        if (game.spriteSizesFile)
+            if (const std::filesystem::path file = game.spriteSizesFile(options); !file.empty()) app.KeepSpriteSizes(file);
         if (engine->activeSceneName().empty() && !game.firstScene.empty() &&
             std::filesystem::is_regular_file(std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json"), ec))
             engine->LoadSceneNow(game.firstScene);

@@ -3,6 +3,7 @@
 // and the font, then loops frames: events, engine step, drawing, present. `Main` is the
 // whole program around it: options, messages, exit status.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ class SdlLibraries;
 class SdlEventTranslator;
 class SdlUiRenderer;
 class FramePacer;
+class PreparedSprites;
 class SdlApp;
 
 // What a game tells the runner about itself.
@@ -41,6 +43,9 @@ struct GameDescription {
     // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
     std::function<void(SdlApp&, long frame)> beforeFrame;
     std::function<void(SdlApp&, long frame)> afterFrame;
+    // Where the sizes each scene first draws its sprites at are kept between runs (see
+    // PreparedSprites), asked once setUp has run; empty or unset: not kept.
+    std::function<std::filesystem::path(const AppOptions&)> spriteSizesFile;
     WindowOptions window;
 };
 
@@ -60,6 +65,10 @@ public:
     // Connects an engine: its screen size follows the picture, it receives the input and
     // the pause / resume of the window. Call once, after Open.
     void Attach(Engine& engine);
+    // Keeps the sizes each scene first draws its sprites at in `file` and rasterises them
+    // ahead while a transition to that scene runs. Call after Attach.
+    void KeepSpriteSizes(const std::filesystem::path& file);
+    PreparedSprites* preparedSprites() { return prepared_.get(); }
 
     // One frame: events, one engine step, drawing, presenting. False once the run is over
     // (window closed, the game quit, or the frame limit reached).
@@ -99,6 +108,7 @@ private:
     std::unique_ptr<SdlUiRenderer> renderer_;
     std::unique_ptr<SdlEventTranslator> events_;
     std::unique_ptr<FramePacer> pacer_;
+    std::unique_ptr<PreparedSprites> prepared_;
     std::string fontFile_;
     Engine* engine_ = nullptr;
     std::function<void(SdlApp&, long)> beforeFrame_;

@@ -14,10 +14,12 @@ namespace engine {
 namespace {
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
+
+std::size_t PixelBytes(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, std::size_t capacity)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), capacity_(capacity) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, std::size_t capacity, std::size_t byteBudget)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), capacity_(capacity), byteBudget_(byteBudget) {
     if (!TTF_WasInit()) throw SdlError("SDL_ttf is not started");
     TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 16);
     if (!probe) throw SdlError::Last("cannot open the font " + fontFile_);
@@ -89,19 +91,21 @@ const TextTexture* TextCache::Get(std::string_view text, const TextStyle& style)
     }
     auto& entry = entries_[std::move(key)];
     entry.text = out;
+    bytes_ += PixelBytes(out.width, out.height);
     entry.lastUsed = frame_;
     return out.texture ? &entry.text : nullptr;
 }
 
 void TextCache::EndFrame() {
-    if (entries_.size() > capacity_) {
+    if (entries_.size() > capacity_ || bytes_ > byteBudget_) {
         std::vector<std::pair<std::uint64_t, decltype(entries_)::iterator>> stale;
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->second.lastUsed != frame_) stale.emplace_back(it->second.lastUsed, it);
         std::sort(stale.begin(), stale.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::size_t excess = entries_.size() - capacity_;
-        for (std::size_t i = 0; i < stale.size() && i < excess; ++i) {
-            SDL_DestroyTexture(stale[i].second->second.text.texture);
+        for (std::size_t i = 0; i < stale.size() && (entries_.size() > capacity_ || bytes_ > byteBudget_); ++i) {
+            const TextTexture& text = stale[i].second->second.text;
+            bytes_ -= PixelBytes(text.width, text.height);
+            SDL_DestroyTexture(text.texture);
             entries_.erase(stale[i].second);
         }
     }

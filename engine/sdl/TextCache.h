@@ -37,7 +37,11 @@ struct TextTexture {
 class TextCache {
 public:
     // Throws SdlError when the font file cannot be opened.
-    TextCache(SDL_Renderer* renderer, std::string fontFile, std::size_t capacity = 512);
+    // Keeps at most `capacity` labels and `byteBudget` bytes of pixels, beyond those drawn in
+    // the current frame.
+    TextCache(SDL_Renderer* renderer, std::string fontFile, std::size_t capacity = 512,
+              std::size_t byteBudget = kByteBudget);
+    static constexpr std::size_t kByteBudget = 4u << 20;
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -59,10 +63,13 @@ public:
     // Whether the font has a glyph of its own for the character.
     bool Provides(char32_t character);
 
-    // Frees the labels not drawn this frame once more than `capacity` are kept.
+    // Frees the labels not drawn this frame, least recently drawn first, while more than
+    // `capacity` or more than `byteBudget` bytes are kept.
     void EndFrame();
 
     std::size_t size() const { return entries_.size(); }
+    // Bytes of pixels kept now.
+    std::size_t bytes() const { return bytes_; }
     // Pixel size of each font opened so far.
     std::vector<int> FontSizes() const {
         std::vector<int> sizes;
@@ -88,6 +95,8 @@ private:
     SDL_Renderer* renderer_;
     std::string fontFile_;
     std::size_t capacity_;
+    std::size_t byteBudget_;
+    std::size_t bytes_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<Key, Entry, std::less<>> entries_;
     std::uint64_t frame_ = 0;

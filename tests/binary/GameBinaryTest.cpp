@@ -112,9 +112,11 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
 
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     std::vector<std::string> left;
-    // The app-events file is not a save; only the store's files are compared.
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (!entry.path().filename().string().starts_with("app-events.jsonl")) left.push_back(entry.path().filename());
+    // The app-events file and the kept sprite sizes are not saves; only the store's files are compared.
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("app-events.jsonl") && !name.starts_with("sprite-sizes.txt")) left.push_back(name);
+    }
     std::sort(left.begin(), left.end());
     ASSERT_EQ(left.size(), c.files.size()) << ::testing::PrintToString(left);
     for (std::size_t i = 0; i < left.size(); ++i) EXPECT_TRUE(Matches(c.files[i], left[i])) << left[i];

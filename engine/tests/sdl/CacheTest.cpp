@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <SDL2/SDL_image.h>
 
@@ -30,6 +33,47 @@ TEST(SpriteSizeTest, QuantizedSizesCoverTheRequestAndRepeat) {
         EXPECT_EQ(SpriteCache::QuantizeSize(q), q) << p;
         previous = q;
     }
+}
+
+// The size read from the root element is the size the rasteriser gives the picture on its own;
+// anything the reader is not sure of is left to the rasteriser.
+TEST(SvgSizeTest, DeclaredSizeIsTheRasterisedSizeOrNone) {
+    const std::string body = "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
+    struct Case {
+        std::string head;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"40\" viewBox=\"0 0 96 40\">", true},
+        {"<?xml version=\"1.0\"?>\n<!-- a <svg width=\"5\" height=\"5\"> in a comment -->\n"
+         "<!DOCTYPE svg>\n<svg xmlns='http://www.w3.org/2000/svg' height = '30px' width='20px'>",
+         true},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" stroke-width=\"3\" width=\"80.5\" height=\"56.2\">", true},
+        {"<svg\n  width=\"50\"\n  height=\"70\"\n  xmlns=\"http://www.w3.org/2000/svg\">", true},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 32\">", false},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\">", false},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\" viewBox=\"0 0 8 8\">", false},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\">", false},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><svg width=\"12\" height=\"9\">"
+         "</svg>",
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.head + body;
+        const auto declared = SpriteCache::DeclaredSvgSize(text);
+        EXPECT_EQ(declared.has_value(), c.read) << c.head;
+        if (!declared) continue;
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        SDL_Surface* natural = IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+        ASSERT_NE(natural, nullptr) << c.head;
+        EXPECT_EQ(declared->first, natural->w) << c.head;
+        EXPECT_EQ(declared->second, natural->h) << c.head;
+        SDL_FreeSurface(natural);
+    }
+    EXPECT_FALSE(SpriteCache::DeclaredSvgSize("not a picture"));
+    EXPECT_FALSE(SpriteCache::DeclaredSvgSize("<svg width=\"40\" height=\"40"));
+    EXPECT_FALSE(SpriteCache::DeclaredSvgSize("<svgx width=\"40\" height=\"40\">"));
 }
 
 class CacheTest : public ::testing::Test {
@@ -67,6 +111,22 @@ TEST_F(CacheTest, SvgIsRasterisedAtTheDrawnSizeOncePerSize) {
     EXPECT_EQ(sprites().loadCount(), loads + 1);
 }
 
+TEST_F(CacheTest, FirstDrawRasterisesOnceWhenTheSizeIsDeclared) {
+    // square.svg says it is 64 x 64; the same square without a size is only known by rasterising it.
+    assets_.Write("Sprites/unsized.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\"><rect x=\"0\" y=\"0\" "
+                  "width=\"64\" height=\"64\" fill=\"#ff8000\"/></svg>\n");
+    const SpriteTexture* declared = sprites().GetFile(File("square.svg"), 200, 100);
+    ASSERT_NE(declared, nullptr);
+    EXPECT_EQ(sprites().loadCount(), 1u);
+    const SpriteTexture* unsized = sprites().GetFile(File("unsized.svg"), 200, 100);
+    ASSERT_NE(unsized, nullptr);
+    EXPECT_EQ(sprites().loadCount(), 3u);
+    // Both are drawn from the same size of picture.
+    EXPECT_EQ(declared->width, unsized->width);
+    EXPECT_EQ(declared->height, unsized->height);
+}
+
 TEST_F(CacheTest, PngIsLoadedOnceAtItsOwnSize) {
     const SpriteTexture* a = sprites().GetFile(File("flat.png"), 200, 100);
     ASSERT_NE(a, nullptr);
@@ -99,6 +159,19 @@ TEST_F(CacheTest, EveryGameSpriteDraws) {
         if (entry.path().extension() != ".svg" && entry.path().extension() != ".png") continue;
         ++checked;
         EXPECT_NE(sprites().GetFile(file, 96, 96), nullptr) << file;
+        if (entry.path().extension() == ".svg") {
+            // Each one says its size, so that its first draw rasterises it once.
+            std::ifstream in(file, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto declared = SpriteCache::DeclaredSvgSize(text);
+            SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+            SDL_Surface* natural = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            ASSERT_TRUE(declared.has_value()) << file;
+            ASSERT_NE(natural, nullptr) << file;
+            EXPECT_EQ(*declared, std::make_pair(natural->w, natural->h)) << file;
+            SDL_FreeSurface(natural);
+        }
         SDL_Surface* loaded = nullptr;
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
             loaded = entry.path().extension() == ".svg" ? IMG_LoadSizedSVG_RW(rw, 96, 96) : IMG_Load_RW(rw, 0);
@@ -158,6 +231,55 @@ TEST_F(CacheTest, TextIsRenderedOncePerStringSizeAndWidthAndStaleOnesGo) {
     const auto renders = small.renderCount();
     small.Get("cinq", 20);
     EXPECT_EQ(small.renderCount(), renders);
+}
+
+// Pictures and labels not drawn in the current frame go, least recently drawn first, once the
+// cache holds more bytes of pixels than its budget; those drawn in the frame always stay.
+TEST_F(CacheTest, StaleTexturesGoBeyondTheByteBudgetOldestFirst) {
+    SDL_Renderer* renderer = game_->app->window().renderer();
+    SpriteCache sprites(renderer, 100, 300 * 1024);
+    // Squares of about 16, 64, 256 and 180 kB, one drawn in each frame.
+    const std::vector<int> sides = {64, 128, 256, 200};
+    std::vector<std::size_t> bytes;
+    for (int side : sides) {
+        const SpriteTexture* picture = sprites.GetFile(File("square.svg"), side, side);
+        ASSERT_NE(picture, nullptr);
+        bytes.push_back(4u * static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height));
+        sprites.EndFrame();
+        std::size_t kept = 0;
+        for (auto [w, h] : sprites.TextureSizes()) kept += 4u * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        EXPECT_EQ(sprites.bytes(), kept);
+        EXPECT_LE(sprites.bytes(), 300u * 1024);
+    }
+    // The 256 px square pushed out the two before it; the last one pushed it out.
+    EXPECT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites.bytes(), bytes.back());
+    const auto loads = sprites.loadCount();
+    sprites.GetFile(File("square.svg"), 200, 200);
+    EXPECT_EQ(sprites.loadCount(), loads);  // kept
+    sprites.GetFile(File("square.svg"), 64, 64);
+    EXPECT_EQ(sprites.loadCount(), loads + 1);  // gone, rasterised again
+
+    // Everything drawn in one frame stays, whatever the budget.
+    for (int side : sides) sprites.GetFile(File("square.svg"), side, side);
+    sprites.EndFrame();
+    EXPECT_EQ(sprites.size(), sides.size());
+    EXPECT_GT(sprites.bytes(), 300u * 1024);
+
+    TextCache texts(renderer, this->texts().fontFile(), 100, 0);
+    const TextTexture* kept = texts.Get("espresso", 40);
+    ASSERT_NE(kept, nullptr);
+    const std::size_t one = 4u * static_cast<std::size_t>(kept->width) * static_cast<std::size_t>(kept->height);
+    texts.Get("ristretto", 40);
+    texts.EndFrame();
+    EXPECT_EQ(texts.size(), 2u);
+    texts.Get("espresso", 40);
+    texts.EndFrame();
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.bytes(), one);
+    const auto renders = texts.renderCount();
+    texts.Get("espresso", 40);
+    EXPECT_EQ(texts.renderCount(), renders);
 }
 
 }  // namespace
