@@ -24,6 +24,7 @@ import langrules  # noqa: E402
 import pins  # noqa: E402
 import planrules  # noqa: E402
 import sources  # noqa: E402
+import waivers  # noqa: E402
 import wordrules  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,6 +50,7 @@ class Language:
     def __init__(self, code):
         self.code = code
         self.cfg = load_json(os.path.join(HERE, "languages", code + ".json"))
+        self.waivers = waivers.apply(self.cfg)  # figures the words cannot meet, moved as configured
         self.profile = load_json(os.path.join(HERE, "profile.json"))
         self.values = [0] * self.profile["entries"]
         self.run_of = [0] * self.profile["entries"]
@@ -1696,6 +1698,8 @@ def main():
         "wordsInTop10000ByValue": common_share(lang, table, rank),
         "targetsLeft": cost,
     }
+    if lang.cfg.get("waivers"):
+        manifest["waivers"] = lang.cfg["waivers"]
     if lang.rules:
         manifest["byValue"] = value_report(lang, table, rank)
         manifest["wordRules"] = lang.rule_drops
@@ -1710,6 +1714,8 @@ def main():
                   f"entries with an unranked word {r['entriesWithUnranked']}, first word unranked {r['firstWordUnranked']}")
         print("words each rule dropped:", json.dumps(lang.rule_drops))
         print("quoted words the rules would drop:", json.dumps(lang.quoted_drops, ensure_ascii=False))
+    for line in lang.waivers:
+        print("WAIVED", line)
     print(json.dumps(manifest["wordsInTop10000ByValue"]), "targets left:", cost,
           {c: stats["letters"][c] for c in sorted(lang.extra)}, stats["extraWords"], stats["extraEntries"])
 
