@@ -12,6 +12,7 @@
 #include "Scripts/Parameters/ALlevels.h"
 #include "Scripts/Parameters/ENlevels.h"
 #include "Scripts/Parameters/ESlevels.h"
+#include "Scripts/Parameters/FRlevels.h"
 #include "Scripts/Parameters/NLlevels.h"
 #include "Scripts/Parameters/NOlevels.h"
 #include "Scripts/Parameters/RUlevels.h"
@@ -39,6 +40,8 @@ BENCHMARK(BM_BuildTable<&ALlevels::Build>)->Name("German/build")->Unit(benchmark
 BENCHMARK(BM_BareCopy<&ALlevels::levelConfigArray>)->Name("German/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&ESlevels::Build>)->Name("Spanish/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&ESlevels::levelConfigArray>)->Name("Spanish/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&FRlevels::Build>)->Name("French/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&FRlevels::levelConfigArray>)->Name("French/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&SWlevels::Build>)->Name("Swedish/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&SWlevels::levelConfigArray>)->Name("Swedish/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&RUlevels::Build>)->Name("Russian/build")->Unit(benchmark::kMicrosecond);
@@ -52,7 +55,7 @@ BENCHMARK(BM_BareCopy<&NOlevels::levelConfigArray>)->Name("Norwegian/bare_copy")
 
 int main(int argc, char** argv) {
     return bench::RunAndReport(argc, argv, [](const bench::RatioReporter& r) {
-        for (const std::string language : {"English", "German", "Spanish", "Swedish", "Russian", "Dutch", "Norwegian"}) {
+        for (const std::string language : {"English", "German", "Spanish", "French", "Swedish", "Russian", "Dutch", "Norwegian"}) {
             r.PrintRatio(language + " table built on first use / bare copy", language + "/build", language + "/bare_copy");
             r.PrintFrameShare(language + " table built on first use", language + "/build");
         }
