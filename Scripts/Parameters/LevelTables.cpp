@@ -32,6 +32,10 @@ bool LevelTables::Has(int languageIndex) {
            Slots()[static_cast<std::size_t>(languageIndex)].builder != nullptr;
 }
 
+LevelTable LevelTables::BuildFresh(int languageIndex) {
+    return Has(languageIndex) ? Slots()[static_cast<std::size_t>(languageIndex)].builder() : LevelTable{};
+}
+
 const LevelTable& LevelTables::Get(int languageIndex) {
     static const LevelTable empty;
     if (!Has(languageIndex)) {

@@ -22,6 +22,10 @@ public:
 
     static bool Has(int languageIndex);
 
+    // A new table from the language's registered builder, neither kept nor counted (for
+    // benchmarks); empty when the language has none.
+    static LevelTable BuildFresh(int languageIndex);
+
     // For tests: a language's builder replaced until the scope ends, then the registered one
     // put back; the table cached by either is dropped both times, so each is built afresh.
     class ScopedOverride {

@@ -67,12 +67,14 @@ std::vector<std::string> Common(const fs::path& dir) {
     return {"--offscreen", "--data-dir", dir.string(), "--seed", "7", "--date", "2026-03-02", "--lang", "en"};
 }
 
-pid_t Start(const std::vector<std::string>& args) {
+// Standard error goes to errors when given, else nowhere.
+pid_t Start(const std::vector<std::string>& args, const fs::path& errors = {}) {
     const pid_t child = ::fork();
     if (child == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
+        const int err = errors.empty() ? null : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(null, 1);
-        ::dup2(null, 2);
+        ::dup2(err < 0 ? null : err, 2);
         ::unsetenv("VELMORA_KEY_FILE");
         ::unsetenv("VELMORA_DATA_DIR");
         std::vector<char*> argv{const_cast<char*>(VELMORA_GAME_BINARY)};
@@ -90,7 +92,7 @@ int Wait(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int RunGame(const std::vector<std::string>& args) { return Wait(Start(args)); }
+int RunGame(const std::vector<std::string>& args, const fs::path& errors = {}) { return Wait(Start(args, errors)); }
 
 // ---- what the save logs say ----
 
@@ -358,8 +360,10 @@ void CheckLevel(const fs::path& dir, const std::string& level, Model& model, Fol
     std::vector<std::string> args = Common(dir);
     for (const char* a : {"--frames", "100"}) args.push_back(a);
     args.insert(args.end(), {"--level", level, "--state-out", state.string(), "--save-log", log.string()});
-    if (const int status = RunGame(args); status != 0) {
-        result.failures.push_back(when + ": entering " + level + " again exited with " + std::to_string(status));
+    const fs::path errors = dir.parent_path() / (dir.filename().string() + "-again.err");
+    if (const int status = RunGame(args, errors); status != 0) {
+        result.failures.push_back(when + ": entering " + level + " again exited with " + std::to_string(status) +
+                                  "; it said:\n" + ReadFile(errors));
         return;
     }
     const json shown = json::parse(ReadFile(state), nullptr, false);

@@ -9,13 +9,11 @@
 
 #include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/Parameters/NLlevels.h"
+#include "tests/levels/TableTestSupport.h"
 
 namespace {
 
-struct Row {
-    int index;
-    WordSet words;
-};
+using namespace table_test;
 
 // Entries the table gives whole, words in stored order.
 const std::vector<Row> kWhole = {
@@ -50,21 +48,14 @@ const std::vector<Row> kLeading = {
 };
 
 TEST(DutchTable, ComesFromTheLanguageIndexOnceAndTheSameEachTime) {
-    const LevelTable& first = LevelsParameters::GetDatabaseWords(8);
-    EXPECT_EQ(&first, &LevelsParameters::GetDatabaseWords(8));
-    EXPECT_EQ(&first, &NLlevels::levelConfigArray());
-    EXPECT_EQ(first.size(), 2219u);
+    ExpectFromLanguageIndex(8, NLlevels::levelConfigArray(), 2219u);
 }
 
 TEST(DutchTable, HoldsTheGivenRowsInStoredOrder) {
     const LevelTable& nl = LevelsParameters::GetDatabaseWords(8);
     ASSERT_EQ(nl.size(), 2219u);
-    for (const auto& row : kWhole) EXPECT_EQ(nl[static_cast<std::size_t>(row.index)], row.words) << "table index " << row.index;
-    for (const auto& row : kLeading) {
-        const WordSet& e = nl[static_cast<std::size_t>(row.index)];
-        ASSERT_GE(e.size(), row.words.size()) << row.index;
-        EXPECT_EQ(WordSet(e.begin(), e.begin() + static_cast<long>(row.words.size())), row.words) << "table index " << row.index;
-    }
+    ExpectWhole(nl, kWhole);
+    ExpectLeading(nl, kLeading);
     // 1161 holds the most letters of any entry: six words of nine.
     for (std::size_t t = 0; t < nl.size(); ++t)
         if (t != 1161) EXPECT_LT(nl[t].size() * nl[t][0].size(), 54u) << t;

@@ -11,26 +11,11 @@
 #include "Scripts/Parameters/FRlevels.h"
 #include "Scripts/Parameters/LevelTables.h"
 #include "Scripts/Parameters/LevelsParameters.h"
+#include "tests/levels/TableTestSupport.h"
 
 namespace {
 
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
-
-struct Row {
-    int index;
-    WordSet words;
-};
+using namespace table_test;
 
 // The entries the table gives whole, in stored order.
 const std::vector<Row> kWhole = {
@@ -74,10 +59,7 @@ const std::vector<Partly> kPartly = {
 };
 
 TEST(FrenchTable, ComesFromTheLanguageIndexOnceAndTheSameEachTime) {
-    const LevelTable& first = LevelsParameters::GetDatabaseWords(3);
-    EXPECT_EQ(&first, &LevelsParameters::GetDatabaseWords(3));
-    EXPECT_EQ(&first, &FRlevels::levelConfigArray());
-    EXPECT_EQ(first.size(), 2219u);
+    ExpectFromLanguageIndex(3, FRlevels::levelConfigArray(), 2219u);
     EXPECT_EQ(LevelTables::BuildCount(3), 1);
     EXPECT_TRUE(LevelTables::Has(3));
 }
@@ -85,11 +67,11 @@ TEST(FrenchTable, ComesFromTheLanguageIndexOnceAndTheSameEachTime) {
 TEST(FrenchTable, HoldsTheGivenEntriesInStoredOrder) {
     const LevelTable& fr = LevelsParameters::GetDatabaseWords(3);
     ASSERT_EQ(fr.size(), 2219u);
-    for (const auto& row : kWhole) EXPECT_EQ(fr[static_cast<std::size_t>(row.index)], row.words) << "table index " << row.index;
+    ExpectWhole(fr, kWhole);
     for (const auto& p : kPartly) {
-        const WordSet& e = fr[static_cast<std::size_t>(p.index)];
+        const WordSet& e = Entry(fr, p.index);
         ASSERT_EQ(e.size(), p.size) << "table index " << p.index;
-        EXPECT_EQ(WordSet(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(p.first.size())), p.first) << "table index " << p.index;
+        ExpectLeading(fr, {{p.index, p.first}});
         if (!p.last.empty()) {
             EXPECT_EQ(e.back(), p.last) << "table index " << p.index;
         }
@@ -101,13 +83,8 @@ TEST(FrenchTable, HoldsTheGivenEntriesInStoredOrder) {
 
 TEST(FrenchTable, LengthsCountLettersNotBytes) {
     const LevelTable& fr = LevelsParameters::GetDatabaseWords(3);
-    const struct {
-        int index;
-        std::size_t letters;
-    } cases[] = {{17, 3}, {21, 3}, {86, 3}, {356, 5}, {749, 8}, {1249, 4}, {1355, 7}, {1957, 9}, {1056, 13}, {2130, 13}};
-    for (const auto& c : cases)
-        for (const auto& w : fr[static_cast<std::size_t>(c.index)]) EXPECT_EQ(Decode(w).size(), c.letters) << c.index << " " << w;
-    EXPECT_EQ(Decode("ÉMU").size(), 3u);
+    ExpectLetters(fr, {{17, 3}, {21, 3}, {86, 3}, {356, 5}, {749, 8}, {1249, 4}, {1355, 7}, {1957, 9}, {1056, 13}, {2130, 13}});
+    EXPECT_EQ(Letters("ÉMU"), 3u);
     EXPECT_EQ(std::string("ÉMU").size(), 4u);
     // É and E are different letters: the USÉ and EUS entries are two levels.
     EXPECT_NE(fr[21], fr[86]);
@@ -124,7 +101,7 @@ TEST(FrenchTable, RareLettersStandOnlyWhereTheTableSaysAndNoWordRepeats) {
     std::set<int> accentedEntries;
     for (std::size_t t = 0; t < fr.size(); ++t) {
         for (const auto& w : fr[t]) {
-            const auto cps = Decode(w);
+            const auto cps = CodePoints(w);
             int accented = 0;
             for (std::size_t i = 0; i < cps.size(); ++i) {
                 const char32_t c = cps[i];

@@ -9,26 +9,11 @@
 
 #include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/Parameters/NOlevels.h"
+#include "tests/levels/TableTestSupport.h"
 
 namespace {
 
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
-
-struct Row {
-    int index;
-    WordSet words;
-};
+using namespace table_test;
 
 // The telling rows, words in stored order.
 const std::vector<Row> kWhole = {
@@ -63,32 +48,24 @@ const std::vector<Row> kWhole = {
 };
 
 TEST(NorwegianTable, ComesFromTheLanguageIndexOnceAndTheSameEachTime) {
-    const LevelTable& first = LevelsParameters::GetDatabaseWords(9);
-    EXPECT_EQ(&first, &LevelsParameters::GetDatabaseWords(9));
-    EXPECT_EQ(&first, &NOlevels::levelConfigArray());
-    EXPECT_EQ(first.size(), 2219u);
+    ExpectFromLanguageIndex(9, NOlevels::levelConfigArray(), 2219u);
 }
 
 TEST(NorwegianTable, HoldsTheTellingRowsInStoredOrder) {
     const LevelTable& no = LevelsParameters::GetDatabaseWords(9);
     ASSERT_EQ(no.size(), 2219u);
-    for (const auto& row : kWhole) EXPECT_EQ(no[static_cast<std::size_t>(row.index)], row.words) << "table index " << row.index;
+    ExpectWhole(no, kWhole);
     // The eleven words of 1041 begin with the four the table gives.
     const WordSet& most = no[1041];
     ASSERT_EQ(most.size(), 11u);
-    EXPECT_EQ(WordSet(most.begin(), most.begin() + 4), (WordSet{"GENERT", "TEGNER", "REGENT", "TRENGE"}));
+    ExpectLeading(no, {{1041, {"GENERT", "TEGNER", "REGENT", "TRENGE"}}});
     for (const auto& e : no) EXPECT_LE(e.size(), &e == &most ? 11u : 10u);
 }
 
 TEST(NorwegianTable, LengthsCountLettersNotBytes) {
     const LevelTable& no = LevelsParameters::GetDatabaseWords(9);
-    const struct {
-        int index;
-        std::size_t letters;
-    } cases[] = {{307, 4}, {134, 4}, {980, 9}, {2016, 9}, {2210, 13}, {0, 3}};
-    for (const auto& c : cases)
-        for (const auto& w : no[static_cast<std::size_t>(c.index)]) EXPECT_EQ(Decode(w).size(), c.letters) << c.index << " " << w;
-    EXPECT_EQ(Decode("ÅTER").size(), 4u);
+    ExpectLetters(no, {{307, 4}, {134, 4}, {980, 9}, {2016, 9}, {2210, 13}, {0, 3}});
+    EXPECT_EQ(CodePoints("ÅTER").size(), 4u);
     EXPECT_EQ(std::string("ÅTER").size(), 5u);
 }
 
@@ -101,7 +78,7 @@ TEST(NorwegianTable, RareLettersStandOnlyWhereTheTableSaysAndNoWordRepeats) {
     for (std::size_t t = 0; t < no.size(); ++t) {
         bool ae = false;
         for (const auto& w : no[t]) {
-            const auto cps = Decode(w);
+            const auto cps = CodePoints(w);
             if (cps.find(U'C') != std::u32string::npos) withC.insert(static_cast<int>(t));
             if (cps.find(U'\u00DC') != std::u32string::npos) withU.insert(static_cast<int>(t));
             if (cps.find(U'\u00C6') != std::u32string::npos) {
@@ -111,9 +88,7 @@ TEST(NorwegianTable, RareLettersStandOnlyWhereTheTableSaysAndNoWordRepeats) {
             EXPECT_TRUE(words.insert(w).second) << w << " stands twice";
         }
         aeEntries += ae ? 1 : 0;
-        auto key = Decode(no[t][0]);
-        std::sort(key.begin(), key.end());
-        EXPECT_TRUE(letterSets.insert(key).second) << "table index " << t << " repeats a letter set";
+        EXPECT_TRUE(letterSets.insert(LetterKey(no[t][0])).second) << "table index " << t << " repeats a letter set";
     }
     EXPECT_EQ(withC, (std::set<int>{121, 980, 1043, 1398}));
     EXPECT_EQ(withU, (std::set<int>{2016}));

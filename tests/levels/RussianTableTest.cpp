@@ -9,26 +9,11 @@
 
 #include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/Parameters/RUlevels.h"
+#include "tests/levels/TableTestSupport.h"
 
 namespace {
 
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
-
-struct Row {
-    int index;
-    WordSet words;
-};
+using namespace table_test;
 
 // The first entry of every run and the telling entries, words in stored order.
 const std::vector<Row> kWhole = {
@@ -93,18 +78,14 @@ const std::vector<Row> kWhole = {
 };
 
 TEST(RussianTable, ComesFromTheLanguageIndexOnceAndTheSameEachTime) {
-    const LevelTable& first = LevelsParameters::GetDatabaseWords(7);
-    EXPECT_EQ(&first, &LevelsParameters::GetDatabaseWords(7));
-    EXPECT_EQ(&first, &RUlevels::levelConfigArray());
-    EXPECT_EQ(first.size(), 2219u);
+    ExpectFromLanguageIndex(7, RUlevels::levelConfigArray(), 2219u);
 }
 
 TEST(RussianTable, HoldsTheTellingRowsInStoredOrder) {
     const LevelTable& ru = LevelsParameters::GetDatabaseWords(7);
     ASSERT_EQ(ru.size(), 2219u);
-    for (const auto& row : kWhole) EXPECT_EQ(ru[static_cast<std::size_t>(row.index)], row.words) << "table index " << row.index;
-    const Row leading[] = {{37, {"КЛЕШ", "ШЕЛК"}}, {134, {"КЛЁШ", "ШЁЛК"}}, {333, {"ЗАТЕК", "ТЕЗКА"}}, {2210, {"РАВНОВЕСНОСТЬ", "СВОЕНРАВНОСТЬ"}}};
-    for (const auto& row : leading) EXPECT_EQ(ru[static_cast<std::size_t>(row.index)], row.words) << "table index " << row.index;
+    ExpectWhole(ru, kWhole);
+    ExpectWhole(ru, {{37, {"КЛЕШ", "ШЕЛК"}}, {134, {"КЛЁШ", "ШЁЛК"}}, {333, {"ЗАТЕК", "ТЕЗКА"}}, {2210, {"РАВНОВЕСНОСТЬ", "СВОЕНРАВНОСТЬ"}}});
 }
 
 TEST(RussianTable, AktyorIsCyrillicAndTheFormerDeparturesAreAnagramSets) {
@@ -112,15 +93,12 @@ TEST(RussianTable, AktyorIsCyrillicAndTheFormerDeparturesAreAnagramSets) {
     // Written with the Cyrillic Е, not the Latin E.
     EXPECT_EQ(ru[297], (WordSet{"\u0410\u041A\u0422\u0415\u0420", "\u0422\u0415\u0420\u041A\u0410"}));
     for (std::size_t t = 0; t < ru.size(); ++t) {
-        auto key = Decode(ru[t][0]);
-        std::sort(key.begin(), key.end());
+        const auto key = LetterKey(ru[t][0]);
         for (const auto& w : ru[t]) {
-            auto k = Decode(w);
-            for (char32_t c : k) {
+            for (char32_t c : CodePoints(w)) {
                 EXPECT_TRUE((c >= U'\u0410' && c <= U'\u042F' && c != U'\u042A') || c == U'\u0401') << t << " " << w;
             }
-            std::sort(k.begin(), k.end());
-            EXPECT_EQ(k, key) << "table index " << t << " " << w;
+            EXPECT_EQ(LetterKey(w), key) << "table index " << t << " " << w;
         }
     }
     for (int t : {2095, 2199}) EXPECT_GE(ru[static_cast<std::size_t>(t)].size(), 2u);
@@ -150,8 +128,8 @@ TEST(RussianTable, YoStandsInNineteenEntriesAndItsPairsAreTheSameWords) {
         EXPECT_NE(ru[static_cast<std::size_t>(plain)], ru[static_cast<std::size_t>(yo)]) << plain << " " << yo;
     }
     // Each Cyrillic capital is one letter.
-    for (const auto& w : ru[1052]) EXPECT_EQ(Decode(w).size(), 13u) << w;
-    EXPECT_EQ(Decode("ЁЖ").size(), 2u);
+    ExpectLetters(ru, {{1052, 13}});
+    EXPECT_EQ(CodePoints("ЁЖ").size(), 2u);
 }
 
 }  // namespace

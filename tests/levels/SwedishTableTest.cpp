@@ -9,19 +9,11 @@
 
 #include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/Parameters/SWlevels.h"
+#include "tests/levels/TableTestSupport.h"
 
 namespace {
 
-std::size_t Letters(const std::string& s) {
-    std::size_t n = 0;
-    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
-struct Row {
-    int index;
-    WordSet words;
-};
+using namespace table_test;
 
 // The first entry of every run and the other entries the table gives whole, in stored order.
 const std::vector<Row> kWhole = {
@@ -85,27 +77,15 @@ const std::vector<Row> kWhole = {
 };
 
 TEST(SwedishTable, ComesFromTheLanguageIndexOnceAndTheSameEachTime) {
-    const LevelTable& first = LevelsParameters::GetDatabaseWords(5);
-    EXPECT_EQ(&first, &LevelsParameters::GetDatabaseWords(5));
-    EXPECT_EQ(&first, &SWlevels::levelConfigArray());
-    EXPECT_EQ(first.size(), 2219u);
+    ExpectFromLanguageIndex(5, SWlevels::levelConfigArray(), 2219u);
 }
 
 TEST(SwedishTable, HoldsTheGivenRowsInStoredOrder) {
     const LevelTable& sv = LevelsParameters::GetDatabaseWords(5);
     ASSERT_EQ(sv.size(), 2219u);
-    for (const auto& row : kWhole)
-        EXPECT_EQ(sv[static_cast<std::size_t>(row.index)], row.words) << "table index " << row.index;
-    const struct {
-        int index;
-        WordSet leading;
-    } partly[] = {{198, {"HALLÅ", "HÅLLA"}}, {535, {"OLÖST", "ÖLOST"}}, {1058, {"DÖG", "GÖD"}}, {1059, {"MÄR", "ÄRM"}},
-                  {1060, {"TRÅ", "TÅR"}}, {1149, {"ANSATSER"}}, {2114, {"ENORM", "ORMEN", "ROMEN", "MOREN"}}};
-    for (const auto& p : partly) {
-        const WordSet& e = sv[static_cast<std::size_t>(p.index)];
-        ASSERT_GE(e.size(), p.leading.size()) << p.index;
-        EXPECT_EQ(WordSet(e.begin(), e.begin() + static_cast<long>(p.leading.size())), p.leading) << "table index " << p.index;
-    }
+    ExpectWhole(sv, kWhole);
+    ExpectLeading(sv, {{198, {"HALLÅ", "HÅLLA"}}, {535, {"OLÖST", "ÖLOST"}}, {1058, {"DÖG", "GÖD"}}, {1059, {"MÄR", "ÄRM"}},
+                       {1060, {"TRÅ", "TÅR"}}, {1149, {"ANSATSER"}}, {2114, {"ENORM", "ORMEN", "ROMEN", "MOREN"}}});
     auto holds = [&](int t, const std::string& w) {
         const WordSet& e = sv[static_cast<std::size_t>(t)];
         return std::find(e.begin(), e.end(), w) != e.end();
@@ -136,12 +116,7 @@ TEST(SwedishTable, RepeatedSetsAreEqualAndNothingElseRepeats) {
 
 TEST(SwedishTable, LengthsCountLettersAndEAcuteStandsOnlyAt502) {
     const LevelTable& sv = LevelsParameters::GetDatabaseWords(5);
-    const struct {
-        int index;
-        std::size_t letters;
-    } cases[] = {{50, 3}, {502, 5}, {1169, 3}, {1054, 13}, {1056, 13}, {1041, 7}};
-    for (const auto& c : cases)
-        for (const auto& w : sv[static_cast<std::size_t>(c.index)]) EXPECT_EQ(Letters(w), c.letters) << c.index << " " << w;
+    ExpectLetters(sv, {{50, 3}, {502, 5}, {1169, 3}, {1054, 13}, {1056, 13}, {1041, 7}});
     EXPECT_EQ(Letters("ÄGT"), 3u);
     EXPECT_EQ(std::string("ÄGT").size(), 4u);
     for (std::size_t t = 0; t < sv.size(); ++t)
