@@ -14,6 +14,8 @@
 #include "Scripts/Parameters/InterfaceTexts.h"
 #include "Scripts/Parameters/ENlevels.h"
 #include "Scripts/Parameters/ESlevels.h"
+#include "Scripts/Parameters/FRlevels.h"
+#include "Scripts/Parameters/ITlevels.h"
 #include "Scripts/Parameters/NLlevels.h"
 #include "Scripts/Parameters/NOlevels.h"
 #include "Scripts/Parameters/POlevels.h"
@@ -74,6 +76,10 @@ BENCHMARK(BM_BuildTable<&ALlevels::Build>)->Name("German/build")->Unit(benchmark
 BENCHMARK(BM_BareCopy<&ALlevels::levelConfigArray>)->Name("German/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&ESlevels::Build>)->Name("Spanish/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&ESlevels::levelConfigArray>)->Name("Spanish/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&FRlevels::Build>)->Name("French/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&FRlevels::levelConfigArray>)->Name("French/bare_copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTable<&ITlevels::Build>)->Name("Italian/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCopy<&ITlevels::levelConfigArray>)->Name("Italian/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&SWlevels::Build>)->Name("Swedish/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCopy<&SWlevels::levelConfigArray>)->Name("Swedish/bare_copy")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildTable<&RUlevels::Build>)->Name("Russian/build")->Unit(benchmark::kMicrosecond);
@@ -100,7 +106,7 @@ int main(int argc, char** argv) {
                         : *all * 1e3 <= kGoalMs                     ? "met"
                                                                     : "missed");
         }
-        for (const std::string language : {"English", "German", "Spanish", "Swedish", "Russian", "Dutch", "Norwegian", "Portuguese"}) {
+        for (const std::string language : {"English", "German", "Spanish", "French", "Italian", "Swedish", "Portuguese", "Russian", "Dutch", "Norwegian"}) {
             r.PrintRatio(language + " table built on first use / bare copy", language + "/build", language + "/bare_copy");
             r.PrintFrameShare(language + " table built on first use", language + "/build");
         }

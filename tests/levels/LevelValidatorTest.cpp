@@ -43,7 +43,7 @@ bool Mentions(const levelvalidator::Result& r, const std::string& text) {
 }
 
 TEST(LevelValidator, CommittedTablesPass) {
-    for (const char* code : {"en", "de", "es", "no", "nl", "sv", "ru"}) {
+    for (const char* code : {"en", "de", "es", "fr", "no", "nl", "sv", "ru"}) {
         const auto result = Language(code).Check();
         EXPECT_TRUE(result.Ok()) << code << ": " << (result.errors.empty() ? "" : result.errors.front());
         EXPECT_FALSE(result.report.empty());
@@ -180,6 +180,36 @@ TEST(LevelValidator, CommittedDeniedFormsCatchInflectedWords) {
         ASSERT_FALSE(lang.denied.empty()) << c.code;
         lang.table[1500] = c.entry;
         EXPECT_TRUE(Mentions(lang.Check(), c.expected)) << c.code << " " << c.entry[0];
+    }
+}
+
+// French 2200 holds 11 words where the figures want 12: the waiver moves the figures it names, and
+// only a waiver as configured does.
+TEST(LevelValidator, WaiverMovesTheFiguresItNamesAndNoOthers) {
+    struct Case {
+        const char* name;
+        std::function<void(Language&)> change;
+        const char* expected;  // part of one error message; empty when the table passes
+    };
+    const Case cases[] = {
+        {"as configured", [](Language&) {}, ""},
+        {"without the waiver", [](Language& l) { l.config.erase("waivers"); }, "table index 2200: want 12 words"},
+        {"a stale figure", [](Language& l) { l.config["waivers"][0]["moves"][0]["want"] = 5655; }, "waiver at table index 2200: /table/words is 5654"},
+        {"a figure it does not move", [](Language& l) { l.config["waivers"][0]["moves"].erase(1); }, "distinct words"},
+        {"another entry short", [](Language& l) { l.table[1051].pop_back(); }, "table index 1051: want 11 words"},
+    };
+    for (const auto& c : cases) {
+        Language lang("fr");
+        c.change(lang);
+        const auto result = lang.Check();
+        if (*c.expected == '\0') {
+            EXPECT_TRUE(result.Ok()) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
+            ASSERT_EQ(result.waivers.size(), 1u) << c.name;
+            EXPECT_NE(result.waivers[0].find("waiver at table index 2200: 11 words, want 12"), std::string::npos) << result.waivers[0];
+        } else {
+            EXPECT_FALSE(result.Ok()) << c.name;
+            EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
+        }
     }
 }
 

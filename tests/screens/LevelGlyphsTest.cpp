@@ -19,7 +19,7 @@
 namespace {
 
 // Language indexes whose table has not landed yet; each leaves the list when it does.
-const std::set<int> kTablesToCome = {3};
+const std::set<int> kTablesToCome = {};
 
 std::string Name(int language) {
     return std::string(InterfaceTexts::languageCodes.at(static_cast<std::size_t>(language))) + " (language " +

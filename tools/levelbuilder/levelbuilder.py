@@ -24,6 +24,7 @@ import langrules  # noqa: E402
 import pins  # noqa: E402
 import planrules  # noqa: E402
 import sources  # noqa: E402
+import waivers  # noqa: E402
 import wordrules  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,6 +51,7 @@ class Language:
         self.code = code
         self.root = root  # holds profile.json, languages/, plans/, words/ and denied/
         self.cfg = load_json(os.path.join(root, "languages", code + ".json"))
+        self.waivers = waivers.apply(self.cfg)  # figures the words cannot meet, moved as configured
         self.profile = load_json(os.path.join(root, "profile.json"))
         self.values = [0] * self.profile["entries"]
         self.run_of = [0] * self.profile["entries"]
@@ -1705,6 +1707,8 @@ def main():
         "wordsInTop10000ByValue": common_share(lang, table, rank),
         "targetsLeft": cost,
     }
+    if lang.cfg.get("waivers"):
+        manifest["waivers"] = lang.cfg["waivers"]
     if lang.rules:
         manifest["byValue"] = value_report(lang, table, rank)
         manifest["wordRules"] = lang.rule_drops
@@ -1719,6 +1723,8 @@ def main():
                   f"entries with an unranked word {r['entriesWithUnranked']}, first word unranked {r['firstWordUnranked']}")
         print("words each rule dropped:", json.dumps(lang.rule_drops))
         print("quoted words the rules would drop:", json.dumps(lang.quoted_drops, ensure_ascii=False))
+    for line in lang.waivers:
+        print("WAIVED", line)
     print(json.dumps(manifest["wordsInTop10000ByValue"]), "targets left:", cost,
           {c: stats["letters"][c] for c in sorted(lang.extra)}, stats["extraWords"], stats["extraEntries"])
 

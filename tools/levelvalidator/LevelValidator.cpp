@@ -292,6 +292,39 @@ void CheckFoldedEntries(const Table& table, const json& figures, std::vector<std
     }
 }
 
+// "waivers": each moves figures of the configuration ("path" a JSON pointer, "want" the figure as
+// written, "ours" the one the table holds) and may give the partly given entry at "index" "size"
+// words instead of "want". A move whose figure is not as written is an error: the waiver is stale.
+void ApplyWaivers(json& lang, std::vector<std::string>& lines, std::vector<std::string>& errors) {
+    for (const auto& w : lang.value("waivers", json::array())) {
+        const std::string at = At(w.at("index").get<int>());
+        std::string moved;
+        for (const auto& m : w.value("moves", json::array())) {
+            const json::json_pointer path(m.at("path").get<std::string>());
+            if (!lang.contains(path) || lang[path] != m.at("want")) {
+                errors.push_back("waiver at " + at + ": " + path.to_string() + " is " +
+                                 (lang.contains(path) ? lang[path].dump() : std::string("missing")) + ", the waiver says " +
+                                 m.at("want").dump());
+                continue;
+            }
+            lang[path] = m.at("ours");
+            moved += (moved.empty() ? "" : ", ") + path.to_string() + " " + m.at("want").dump() + " -> " + m.at("ours").dump();
+        }
+        if (w.contains("size")) {
+            bool found = false;
+            if (lang.contains("partly"))
+                for (auto& p : lang["partly"])
+                    if (p.at("index") == w.at("index") && p.at("size") == w.at("want")) {
+                        p["size"] = w.at("size");
+                        found = true;
+                    }
+            if (!found) errors.push_back("waiver at " + at + ": no partly given entry of " + w.at("want").dump() + " words there");
+        }
+        lines.push_back("waiver at " + at + ": " + w.value("size", json()).dump() + " words, want " + w.value("want", json()).dump() +
+                        " (" + w.value("reason", std::string()) + "); moves " + moved);
+    }
+}
+
 }  // namespace
 
 Table ParseTable(std::string_view text) {
@@ -348,11 +381,15 @@ std::set<std::string> ParseWordList(std::string_view text) {
 }
 
 Validator::Validator(json profile, json language, std::set<std::string> denied)
-    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)) {}
+    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)) {
+    ApplyWaivers(language_, waivers_, waiverErrors_);
+}
 
 Result Validator::Check(const Table& table) const {
     Result res;
     auto& errors = res.errors;
+    res.waivers = waivers_;
+    errors = waiverErrors_;
     const json& lang = language_;
     const json& figures = lang.at("table");
     const int count = profile_.at("entries").get<int>();

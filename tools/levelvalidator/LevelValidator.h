@@ -23,6 +23,7 @@ int CodePointCount(std::string_view word);
 struct Result {
     std::vector<std::string> errors;  // hard targets that failed
     std::vector<std::string> report;  // statistics, not targets
+    std::vector<std::string> waivers; // figures the configuration waives, each with its reason and moves
     bool Ok() const { return errors.empty(); }
 };
 
@@ -30,6 +31,7 @@ class Validator {
 public:
     // profile: the table profile (runs, value ranges, limits); language: the language's targets.
     // denied: exact word forms that no entry may hold outside the language's quoted entries.
+    // The language's "waivers" move the figures they name before any check.
     Validator(nlohmann::json profile, nlohmann::json language, std::set<std::string> denied = {});
 
     Result Check(const Table& table) const;
@@ -38,6 +40,8 @@ private:
     nlohmann::json profile_;
     nlohmann::json language_;
     std::set<std::string> denied_;
+    std::vector<std::string> waivers_;
+    std::vector<std::string> waiverErrors_;
 };
 
 // Words of a word file: the first field of each line; blank lines and lines opening with '#' are skipped.

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
                                                            : levelvalidator::ParseWordList(levelvalidator::ReadFile(denied)));
         const auto result = validator.Check(levelvalidator::ParseTable(levelvalidator::ReadFile(table)));
         for (const auto& e : result.errors) std::cout << "FAIL " << e << "\n";
+        for (const auto& w : result.waivers) std::cout << "WAIVED " << w << "\n";
         if (report)
             for (const auto& r : result.report) std::cout << r << "\n";
         std::cout << table << ": " << (result.Ok() ? "all targets hold" : std::to_string(result.errors.size()) + " targets fail") << "\n";
