@@ -356,6 +356,13 @@ void SdlUiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
     }
     const TextTexture* rendered = texts_.Get(text.text, style);
     if (!rendered) return;
+    if (text.bestFit && style.wrapWidth == 0 && rect.width > 0) {
+        const float room = rect.width * sx;
+        if (rendered->width > room) {
+            style.pixelSize = std::max(1, static_cast<int>(std::floor(style.pixelSize * room / rendered->width)));
+            if (const TextTexture* smaller = texts_.Get(text.text, style)) rendered = smaller;
+        }
+    }
 
     const float w = rendered->width / sx, h = rendered->height / sy;
     float x = rect.x;

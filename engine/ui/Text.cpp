@@ -24,6 +24,7 @@ void Text::Load(const nlohmann::json& data) {
                                                           {"lowerRight", int(TextAnchor::LowerRight)}},
                                                          int(alignment)));
     wrap = data.value("wrap", wrap);
+    bestFit = data.value("bestFit", bestFit);
     bold = data.value("bold", bold);
     lineSpacing = data.value("lineSpacing", lineSpacing);
     font = data.value("font", font);

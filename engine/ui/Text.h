@@ -26,6 +26,7 @@ public:
     int fontSize = 24;          // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;           // wrap at the rectangle's width, else overflow
+    bool bestFit = false;       // one line that does not fit the width is drawn smaller until it does
     bool bold = false;
     float lineSpacing = 1;      // multiple of the font's line height
     std::string font;           // font family or file; empty: the default font

@@ -229,6 +229,33 @@ TEST_F(RenderTest, ColourChangesOfALabelReuseItsRenderedText) {
     EXPECT_EQ(texts.renderCount(), 2u);
 }
 
+TEST_F(RenderTest, ABestFitLineTooWideForItsRectangleIsDrawnSmallerInsideIt) {
+    Canvas& canvas = MakeCanvas("Canvas", 0);
+    GameObject* c = &canvas.gameObject();
+    MakeImage(c, "floor", 0, 0, 720, 1280, Color(0, 0, 1));
+    struct Case {
+        const char* what;
+        bool bestFit;
+        bool inside;
+    } cases[] = {{"best fit", true, true}, {"overflowing", false, false}};
+    for (const auto& k : cases) {
+        Text& label = MakeText(c, "label", TextKind::Plain, "Segunda-feira Expresso", 200, 600, 320, 80, Color(1, 1, 1));
+        label.wrap = false;
+        label.bestFit = k.bestFit;
+        label.alignment = TextAnchor::MiddleCenter;
+        SDL_Surface* shot = Shoot(std::string("render_bestfit_") + (k.bestFit ? "on" : "off"));
+        ASSERT_NE(shot, nullptr);
+        const int outside = CountNear(shot, 0, 560, 200, 680, Rgba{255, 255, 255}, 60) +
+                            CountNear(shot, 520, 560, 720, 680, Rgba{255, 255, 255}, 60);
+        const int inside = CountNear(shot, 200, 560, 520, 680, Rgba{255, 255, 255}, 60);
+        EXPECT_GT(inside, 200) << k.what;
+        EXPECT_EQ(outside == 0, k.inside) << k.what << ": " << outside << " white pixels outside";
+        SDL_FreeSurface(shot);
+        engine().Destroy(&label.gameObject());
+        game_->app->DrawFrame();
+    }
+}
+
 TEST_F(RenderTest, SmokeParticlesDrawFromTheEffectTime) {
     engine().CreateObjectWith<Camera>("Main Camera").gameObject().SetTag("MainCamera");
     engine().MainCamera()->backgroundColor = Color::Black();
