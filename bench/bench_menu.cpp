@@ -124,30 +124,28 @@ void BM_GameFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
-void BM_GameFirstMenuFrameUnprepared(benchmark::State& state) {
+// Runs the game on the first later launch's data, its kept sprite sizes removed before each run.
+void RunUnprepared(benchmark::State& state, std::vector<std::string> args) {
     const std::string data = FirstLaunchOnlyData().string();
+    args.insert(args.begin(), VELMORA_GAME_BINARY);
+    args.insert(args.end(), {"--data-dir", data});
     for (auto _ : state) {
         state.PauseTiming();
         std::error_code ec;
         std::filesystem::remove(FirstLaunchOnlyData() / "sprite-sizes.txt", ec);
         state.ResumeTiming();
-        if (Spawn({VELMORA_GAME_BINARY, "--offscreen", "--stop-in-scene", "menu", "--data-dir", data}) != 0)
-            state.SkipWithError("the program failed");
+        if (Spawn(args) != 0) state.SkipWithError("the program failed");
     }
+}
+
+void BM_GameFirstMenuFrameUnprepared(benchmark::State& state) {
+    RunUnprepared(state, {"--offscreen", "--stop-in-scene", "menu"});
 }
 BENCHMARK(BM_GameFirstMenuFrameUnprepared)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 // Its waiting frames, which have nothing to rasterise ahead.
 void BM_GameStartUpWaitFramesUnprepared(benchmark::State& state) {
-    const std::string data = FirstLaunchOnlyData().string();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::error_code ec;
-        std::filesystem::remove(FirstLaunchOnlyData() / "sprite-sizes.txt", ec);
-        state.ResumeTiming();
-        if (Spawn({VELMORA_GAME_BINARY, "--offscreen", "--frames", "25", "--data-dir", data}) != 0)
-            state.SkipWithError("the program failed");
-    }
+    RunUnprepared(state, {"--offscreen", "--frames", "25"});
 }
 BENCHMARK(BM_GameStartUpWaitFramesUnprepared)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 

@@ -35,17 +35,8 @@ TEST_F(WeekTest, AWeekPlayedByTapsEndsTheGameWithEveryDayComplete) {
             EXPECT_EQ(eng().RunningTweenCount(), tweens);
         }
         if (day == 1) firstDayKb = ResidentKb();
-        EXPECT_FALSE(Menu().inLevels);
-        OpenDay(day);
-        const int next = List().lastLevelUnlocked;
-        ASSERT_NE(Row(next), nullptr);
-        driver().Tap(Row(next)->gameObject());
-        ASSERT_TRUE(driver().StepUntil([&] { return Shown("game"); }, 200));
-        PlayDay(day);
-        if (day < 6) {
-            ASSERT_TRUE(driver().StepUntil([&] { return Shown("menu"); }, 300));
-            EXPECT_EQ(Text("textprogress" + std::to_string(day + 1)), "100%");
-        }
+        PlayDayFromMenu(day);
+        if (HasFatalFailure()) return;
     }
     // AddressSanitizer keeps freed memory in quarantine, so resident memory grows there anyway;
     // the counts above stand for leaks in that build.
