@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_ttf.h>
-
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,7 +12,7 @@
 #include "Scripts/Parameters/LevelTables.h"
 #include "Scripts/Parameters/LevelsParameters.h"
 #include "engine/core/Utf8.h"
-#include "engine/sdl/FontLocator.h"
+#include "engine/tests/support/DefaultFont.h"
 
 namespace {
 
@@ -29,21 +27,13 @@ std::string Name(int language) {
 class LevelGlyphsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         std::string error;
-        const auto file = engine::FontLocator::Resolve("", &error);
-        ASSERT_TRUE(file) << error;
-        font_ = TTF_OpenFont(file->c_str(), 16);
-        ASSERT_NE(font_, nullptr) << TTF_GetError();
-    }
-    void TearDown() override {
-        if (font_) TTF_CloseFont(font_);
-        TTF_Quit();
+        ASSERT_TRUE(font_.Open(&error)) << error;
     }
 
     bool Drawn(char32_t c) {
         auto [it, fresh] = drawn_.emplace(c, false);
-        if (fresh) it->second = c != 0xFFFD && TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0;
+        if (fresh) it->second = c != 0xFFFD && font_.Provides(c);
         return it->second;
     }
 
@@ -78,7 +68,7 @@ protected:
         return faults;
     }
 
-    TTF_Font* font_ = nullptr;
+    engine_test::DefaultFont font_;
     std::map<char32_t, bool> drawn_;
 };
 

@@ -8,10 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include <SDL2/SDL_ttf.h>
-
 #include "engine/core/Utf8.h"
 #include "engine/sdl/FontLocator.h"
+#include "engine/tests/support/DefaultFont.h"
 
 namespace engine {
 namespace {
@@ -23,20 +22,12 @@ fs::path SourceRoot() { return fs::path(VELMORA_TEST_ASSETS).parent_path().paren
 class GlyphCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         std::string error;
-        const auto file = FontLocator::Resolve("", &error);
-        ASSERT_TRUE(file) << error;
-        font_ = TTF_OpenFont(file->c_str(), 16);
-        ASSERT_NE(font_, nullptr) << TTF_GetError();
+        ASSERT_TRUE(font_.Open(&error)) << error;
     }
-    void TearDown() override {
-        if (font_) TTF_CloseFont(font_);
-        TTF_Quit();
-    }
-    bool Provided(char32_t c) const { return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0; }
+    bool Provided(char32_t c) const { return font_.Provides(c); }
 
-    TTF_Font* font_ = nullptr;
+    engine_test::DefaultFont font_;
 };
 
 TEST_F(GlyphCoverageTest, FontCoversTheScriptsOfTheTenLanguages) {
