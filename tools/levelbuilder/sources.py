@@ -12,6 +12,7 @@ import os
 import unicodedata
 
 import affixes
+import wordrules
 
 HUNSPELL_DIR = "/usr/share/hunspell"
 DICT_DIR = "/usr/share/dict"
@@ -60,19 +61,11 @@ def expansion(lang, name):
 
 
 def committed_words(lang, name):
-    """The words of words/<code>/NAME.txt, each line "word source", '#' comments left out."""
-    path = os.path.join(ROOT, "tools", "levelbuilder", "words", lang.code, name + ".txt")
-    out = []
-    with open(path, encoding="utf-8") as fh:
-        for n, line in enumerate(fh, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split(None, 1)
-            if len(parts) < 2:
-                raise SystemExit(f"{path}:{n}: a word needs its source")
-            out.append(unicodedata.normalize("NFC", parts[0]))
-    return out
+    """The words of words/<code>/NAME.txt (lines "word source", as the other word files)."""
+    path = os.path.join(lang.root, "words", lang.code, name + ".txt")
+    if not os.path.exists(path):
+        raise SystemExit(f"{path}: no such word list")
+    return list(wordrules.read_word_file(path, lambda word: unicodedata.normalize("NFC", word)))
 
 
 def source_lines(lang, f):
