@@ -58,6 +58,7 @@ struct BinaryCase {
     // Standard error's lines in order: how each begins, then words it holds.
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> files;     // left in the folder; a trailing * matches a name's start
+    std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
 };
 
 void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
@@ -91,6 +92,7 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     GameStart start;
     start.asPlayer = c.asPlayer;
     if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
+    start.env = c.env;
     const std::string err = RunGame(args, start).err;
     SCOPED_TRACE("stderr:\n" + err);
 
@@ -211,6 +213,42 @@ INSTANTIATE_TEST_SUITE_P(
                    {"prefs.db", "prefs.key"}},
         BinaryCase{"MissingFont", Nothing, {"--font", "/nonexistent-font.ttf"}, "", false,
                    {{"velmora-cup: font file not found"}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A setting of the wrong form is said in one line, before anything else and even with --help,
+// and its default is kept.
+BinaryCase RefusedSetting(const char* variable, const char* value, const char* kept) {
+    return BinaryCase{variable, Nothing, {"--help"}, "", false,
+                      {{std::string("[error] Setting ") + variable + " is not valid; keeping \"" + kept + "\""}},
+                      {}, {{variable, value}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GameBinary,
+    ::testing::Values(RefusedSetting("VELMORA_IOS_APP_ID", "12a", "1000000001"),
+                      RefusedSetting("VELMORA_ANDROID_APP_ID", "com..game", "com.velmoracup.game"),
+                      RefusedSetting("VELMORA_IOS_APP_ID_VELMORA", "12a", "1000000002"),
+                      RefusedSetting("VELMORA_ANDROID_APP_ID_VELMORA", "1com.velmora", "com.velmoracup.velmora"),
+                      RefusedSetting("VELMORA_SUPPORT_MAIL", "mail me", "support@velmora-cup.example"),
+                      RefusedSetting("VELMORA_PRIVACY_URL", "http://x", "https://velmora-cup.example/privacy"),
+                      BinaryCase{"EverySettingRefusedInARun",
+                                 Nothing,
+                                 {},
+                                 "",
+                                 false,
+                                 {{"[error] Setting VELMORA_IOS_APP_ID is not valid"},
+                                  {"[error] Setting VELMORA_ANDROID_APP_ID is not valid"},
+                                  {"[error] Setting VELMORA_IOS_APP_ID_VELMORA is not valid"},
+                                  {"[error] Setting VELMORA_ANDROID_APP_ID_VELMORA is not valid"},
+                                  {"[error] Setting VELMORA_SUPPORT_MAIL is not valid"},
+                                  {"[error] Setting VELMORA_PRIVACY_URL is not valid"}},
+                                 {"prefs.db", "prefs.key"},
+                                 {{"VELMORA_IOS_APP_ID", "0x10"},
+                                  {"VELMORA_ANDROID_APP_ID", "game"},
+                                  {"VELMORA_IOS_APP_ID_VELMORA", "123456789012345678901"},
+                                  {"VELMORA_ANDROID_APP_ID_VELMORA", "com.velmora-cup.game"},
+                                  {"VELMORA_SUPPORT_MAIL", "a@b"},
+                                  {"VELMORA_PRIVACY_URL", "https://x/\"quoted\""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
