@@ -33,6 +33,15 @@ std::u32string Utf8::CodePoints(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> Utf8::Characters(std::string_view text) {
+    std::vector<std::string> out;
+    for (char32_t cp : CodePoints(text)) {
+        out.emplace_back();
+        Append(out.back(), cp);
+    }
+    return out;
+}
+
 void Utf8::Append(std::string& out, char32_t cp) { utf8::append(Encodable(cp) ? cp : kReplacement, out); }
 
 std::string Utf8::FromCodePoints(std::u32string_view codePoints) {
