@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/services/OutputFile.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
@@ -140,15 +141,19 @@ bool SdlApp::RunFrame() {
 int SdlApp::Run(const std::string& program) {
     while (RunFrame()) {
     }
-    if (options_.screenshot) {
-        std::string error;
-        if (!SaveScreenshot(*options_.screenshot, &error)) {
-            if (!program.empty()) error = program + ": " + error;
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+    if (!options_.screenshot) return 0;
+    const std::string said = program.empty() ? "" : program + ": ";
+    std::string error;
+    try {
+        // What the name stands for may have changed during the run.
+        if (std::string why = OutputFile::Refusal(*options_.screenshot); !why.empty()) throw OutputFile::Refused(why);
+        if (SaveScreenshot(*options_.screenshot, &error)) return 0;
+    } catch (const OutputFile::Refused& e) {
+        std::fprintf(stderr, "%soption --screenshot %s\n", said.c_str(), e.what());
+        return 2;
     }
-    return 0;
+    std::fprintf(stderr, "%s%s\n", said.c_str(), error.c_str());
+    return 1;
 }
 
 bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
@@ -222,6 +227,9 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     if (game.atExit) {
         try {
             game.atExit(*engine);
+        } catch (const BadOptionError& e) {
+            std::fprintf(stderr, "%s: %s\n", program, e.what());
+            status = 2;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", program, e.what());
             status = 1;

@@ -38,7 +38,8 @@ struct GameDescription {
     // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
     // Runs once the frames are over (frame limit, quit, window closed), while the engine still
-    // exists. An exception here is said after `program: ` and the exit status becomes 1.
+    // exists. An exception here is said after `program: ` and the exit status becomes 1 (2 for
+    // a BadOptionError: an option's file that cannot take the output).
     std::function<void(Engine&)> atExit;
     // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
     std::function<void(SdlApp&, long frame)> beforeFrame;
@@ -74,10 +75,12 @@ public:
     // (window closed, the game quit, or the frame limit reached).
     bool RunFrame();
     // Frames until the run is over, then the screenshot if one was asked for. Returns the
-    // exit status (0, or 1 when the screenshot could not be written, said after `program: `).
+    // exit status (0; 1 when the screenshot could not be written, 2 when its name is refused,
+    // said after `program: `).
     int Run(const std::string& program = {});
 
-    // Draws the engine's current state (without stepping it) and writes it as PNG.
+    // Draws the engine's current state (without stepping it) and writes it as PNG. Throws
+    // OutputFile::Refused when `path` is a folder, a device or another special file.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     // Draws the engine's current state without presenting it.
     void DrawFrame();
