@@ -213,9 +213,16 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         if (game.setUp) game.setUp(*engine, options);
         if (game.spriteSizesFile)
             if (const std::filesystem::path file = game.spriteSizesFile(options); !file.empty()) app.KeepSpriteSizes(file);
-        if (engine->activeSceneName().empty() && !game.firstScene.empty() &&
-            std::filesystem::is_regular_file(std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json"), ec))
+        if (engine->activeSceneName().empty() && !game.firstScene.empty()) {
+            const std::filesystem::path first = std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json");
+            // Without it there is nothing to show: a black window that never changes.
+            if (!std::filesystem::is_regular_file(first, ec)) {
+                std::fprintf(stderr, "%s: the first scene \"%s\" is missing: no file %s\n", program,
+                             game.firstScene.c_str(), first.c_str());
+                return 2;
+            }
             engine->LoadSceneNow(game.firstScene);
+        }
     } catch (const BadOptionError& e) {
         std::fprintf(stderr, "%s: %s\n%s", program, e.what(), commandLine.Help().c_str());
         return 2;

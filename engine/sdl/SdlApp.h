@@ -28,7 +28,8 @@ struct GameDescription {
     std::string version;
     // The assets folder; the environment variable VELMORA_ASSETS_DIR overrides it.
     std::string assetsDir;
-    // Loaded at start when assets/Scenes/<name>.json exists and setUp opened no scene.
+    // Loaded at start when setUp opened no scene; the run ends with status 2 when
+    // assets/Scenes/<name>.json is missing.
     std::string firstScene;
     // Adds the game's own options to the engine's, before the command line is read; their
     // values are kept by the `Take` functions.
@@ -98,7 +99,7 @@ public:
     const std::string& fontFile() const { return fontFile_; }
 
     // The whole program: parses the options, prints help, version or a one-line error,
-    // runs the game. Exit status 0, 1 (cannot run) or 2 (bad options).
+    // runs the game. Exit status 0, 1 (cannot run) or 2 (bad options, no first scene).
     static int Main(int argc, char** argv, const GameDescription& game);
 
 private:

@@ -2,7 +2,10 @@
 // standard error, and the files it leaves.
 #pragma once
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,7 +39,12 @@ struct GameStart {
     std::string keyFile;       // VELMORA_KEY_FILE when not empty
     // Set for the run; VELMORA_KEY_FILE and VELMORA_DATA_DIR are unset otherwise.
     std::vector<std::pair<std::string, std::string>> env;
+    std::filesystem::path workDir;  // the run's working folder when not empty
 };
+
+// A run that is still going after this long hangs: it is ended with SIGKILL. Far beyond any
+// run's length on a busy machine; only a hang reaches it.
+constexpr int kHangSeconds = 600;
 
 // Starts the game binary with `args`: standard output to /dev/null, standard error to `errFd`
 // (/dev/null when -1). Returns the child's id, or -1.
@@ -51,6 +59,7 @@ inline pid_t StartGame(const std::vector<std::string>& args, const GameStart& st
         ::dup2(errFd >= 0 ? errFd : null, 2);
         ::dup2(null, 1);
         if (errFd >= 0) ::close(errFd);
+        if (!start.workDir.empty() && ::chdir(start.workDir.c_str()) != 0) std::_Exit(122);
         if (start.asPlayer && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(120);
         if (start.fileLimit) {
             ::signal(SIGXFSZ, SIG_IGN);
@@ -89,7 +98,22 @@ inline GameRun RunGame(const std::vector<std::string>& args, const GameStart& st
     const pid_t child = StartGame(args, start, fds[1]);
     ::close(fds[1]);
     char buffer[4096];
-    for (ssize_t n; child >= 0 && (n = ::read(fds[0], buffer, sizeof(buffer))) > 0;) run.err.append(buffer, static_cast<std::size_t>(n));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+    while (child >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{fds[0], POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&wait, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            ::kill(child, SIGKILL);
+            run.err += "\n[the game hung: ended with SIGKILL after " + std::to_string(kHangSeconds) + " s]\n";
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.err.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(fds[0]);
     run.status = WaitGame(child);
     return run;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +60,7 @@ struct BinaryCase {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> files;     // left in the folder; a trailing * matches a name's start
     std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
+    int status = -1;                    // the run's exit status, when not -1
 };
 
 void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
@@ -93,8 +95,17 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     start.asPlayer = c.asPlayer;
     if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
     start.env = c.env;
-    const std::string err = RunGame(args, start).err;
+    // Names in the arguments and settings are below the test's folder.
+    start.workDir = root.path();
+    std::vector<std::filesystem::path> special;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path()))
+        if (!entry.is_symlink() && !entry.is_regular_file() && !entry.is_directory()) special.push_back(entry.path());
+    const binary_test::GameRun run = RunGame(args, start);
+    const std::string& err = run.err;
     SCOPED_TRACE("stderr:\n" + err);
+    if (c.status != -1) EXPECT_EQ(run.status, c.status);
+    // A device or pipe an option names stays what it is.
+    for (const auto& path : special) EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << path;
 
     // What the run said: the expected lines in order, and every store notice one whole line.
     std::vector<std::string> said;
@@ -128,11 +139,27 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     }
     // A named file that is not a key stays as it was.
     if (*c.keyFile) EXPECT_EQ(ReadFile(dir / c.keyFile), namedBefore);
-    if (std::filesystem::exists(dir / "prefs.db") && c.name == std::string("FreshFolder"))
-        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u);
+    // Every file the game makes in its folder is readable by the player only.
+    if (c.name == std::string("FreshFolder")) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "sprite-sizes.txt"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) EXPECT_EQ(Mode(entry.path()), 0600u) << entry.path();
+    }
 }
 
 void Nothing(const std::filesystem::path&) {}
+
+// A device beside the data folder (a pipe where devices cannot be made), named "device".
+void Device(const std::filesystem::path& dir) {
+    const auto path = dir.parent_path() / "device";
+    if (::geteuid() != 0 || ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+}
+
+// The game's assets beside the data folder, as "assets", without the first scene.
+void AssetsWithoutFirstScene(const std::filesystem::path& dir) {
+    const auto assets = dir.parent_path() / "assets";
+    std::filesystem::copy(VELMORA_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "Scenes" / "start.json");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GameBinary,
@@ -204,6 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "could not be moved aside (Permission denied)", "it is left as it is"}},
                    {"prefs.db", "prefs.key"}},
         BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
+        BinaryCase{"StateFileIsADevice", Device, {"--state-out", "device"}, "", false,
+                   {{"velmora-cup: option --state-out names a device or other special file, not a file: \"device\""}},
+                   {}, {}, 2},
+        BinaryCase{"ScreenshotIsADevice", Device, {"--screenshot", "device"}, "", false,
+                   {{"velmora-cup: option --screenshot names a device or other special file, not a file: \"device\""}},
+                   {}, {}, 2},
+        BinaryCase{"ScreenshotIsAFolder", Nothing, {"--screenshot", "data"}, "", false,
+                   {{"velmora-cup: option --screenshot names a folder, not a file: \"data\""}}, {}, {}, 2},
+        BinaryCase{"InputThatNeverEnds", Nothing, {"--input", "/dev/zero"}, "", false,
+                   {{"velmora-cup: option --input /dev/zero: line 1: longer than 65536 bytes"}}, {}, {}, 2},
+        BinaryCase{"MissingFirstScene", AssetsWithoutFirstScene, {}, "", false,
+                   {{"velmora-cup: the first scene \"start\" is missing: no file assets/Scenes/start.json"}},
+                   {"prefs.db", "prefs.key"}, {{"VELMORA_ASSETS_DIR", "assets"}}, 2},
         BinaryCase{"ScreenshotThatCannotBeWritten",
                    Nothing,
                    {"--screenshot", "/nonexistent-folder/shot.png"},
