@@ -77,6 +77,7 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     GTEST_SKIP() << "the game binary is not built here";
 #endif
     const BinaryCase& c = GetParam();
+    if (const std::string why = binary_test::CannotRunAsPlayer(); c.asPlayer && !why.empty()) GTEST_SKIP() << why;
     engine::TempFolder root;
     const auto dir = root / "data";
     std::filesystem::create_directory(dir);
@@ -103,7 +104,9 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     const binary_test::GameRun run = RunGame(args, start);
     const std::string& err = run.err;
     SCOPED_TRACE("stderr:\n" + err);
-    if (c.status != -1) EXPECT_EQ(run.status, c.status);
+    if (c.status != -1) {
+        EXPECT_EQ(run.status, c.status);
+    }
     // A device or pipe an option names stays what it is.
     for (const auto& path : special) EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << path;
 
@@ -151,7 +154,9 @@ void Nothing(const std::filesystem::path&) {}
 // A device beside the data folder (a pipe where devices cannot be made), named "device".
 void Device(const std::filesystem::path& dir) {
     const auto path = dir.parent_path() / "device";
-    if (::geteuid() != 0 || ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    if (::geteuid() != 0 || ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    }
 }
 
 // The game's assets beside the data folder, as "assets", without the first scene.

@@ -322,6 +322,7 @@ TEST(RunOptionsBinary, TheStateFileIsReplacedWholeAndNeverHalfWritten) {
 
 TEST(RunOptionsBinary, AStateFileThatCannotBeWrittenIsSaidAndFailsTheRun) {
     SKIP_WITHOUT_BINARY();
+    if (const std::string why = binary_test::CannotRunAsPlayer(); !why.empty()) GTEST_SKIP() << why;
     engine::TempFolder root;
     const auto folder = root / "locked";
     std::filesystem::create_directory(folder);
