@@ -1,8 +1,9 @@
 #pragma once
 // A file the game writes whole for a reader outside it (the state file, a screenshot, the kept
 // sprite sizes): written beside its name, flushed, then renamed over it, so that a reader finds
-// the old file or the new one, never half of one. A link is followed: the file it names is the
-// one replaced, the link stays. A folder, a device or another special file is never written.
+// the old file or the new one, never half of one. A symbolic link is followed instead: the file
+// it names is written in place (made when it is not there yet) and the link stays. A folder, a
+// device or another special file is never written.
 
 #include <filesystem>
 #include <functional>
@@ -29,8 +30,9 @@ public:
     static std::filesystem::path Target(const std::filesystem::path& path);
 
     // `fill` writes the whole content to the temporary file it is given (created empty with
-    // `mode`) and throws when it cannot. Throws Refused, or std::runtime_error ("cannot write
-    // PATH: ...") when the file cannot be written; the temporary file is then removed.
+    // `mode`, a new file's mode) and throws when it cannot. Throws Refused, or
+    // std::runtime_error ("cannot write PATH: ...") when the file cannot be written; the
+    // temporary file is removed either way.
     static void Write(const std::filesystem::path& path,
                       const std::function<void(const std::filesystem::path& temporary)>& fill, mode_t mode = 0644);
     static void Write(const std::filesystem::path& path, std::string_view text, mode_t mode = 0644);

@@ -239,6 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"StateFileIsADevice", Device, {"--state-out", "device"}, "", false,
                    {{"velmora-cup: option --state-out names a device or other special file, not a file: \"device\""}},
                    {}, {}, 2},
+        BinaryCase{"StateFileLinksToADevice",
+                   [](const auto& dir) {
+                       Device(dir);
+                       std::filesystem::create_symlink("device", dir.parent_path() / "link");
+                   },
+                   {"--state-out", "link"}, "", false,
+                   {{"velmora-cup: option --state-out names a device or other special file, not a file: \"link\""}},
+                   {}, {}, 2},
         BinaryCase{"ScreenshotIsADevice", Device, {"--screenshot", "device"}, "", false,
                    {{"velmora-cup: option --screenshot names a device or other special file, not a file: \"device\""}},
                    {}, {}, 2},

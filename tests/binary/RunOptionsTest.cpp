@@ -346,8 +346,8 @@ TEST(RunOptionsBinary, AStateFileThatCannotBeWrittenIsSaidAndFailsTheRun) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-// A link is followed: the file it leads to is written (made when it is not there yet), the link
-// itself stays a link.
+// A link is followed: the file it leads to is written in place (made when it is not there yet),
+// the link itself stays a link.
 TEST(RunOptionsBinary, OutputThroughALinkIsWrittenWhereTheLinkLeads) {
     SKIP_WITHOUT_BINARY();
     engine::TempFolder root;
@@ -364,6 +364,8 @@ TEST(RunOptionsBinary, OutputThroughALinkIsWrittenWhereTheLinkLeads) {
                           {"new-state-link.json", "out/new-state.json"},
                           {"shot-link.png", "out/shot.png"}};
     for (const auto& l : links) std::filesystem::create_symlink(l.leadsTo, root / l.name);
+    // In place: another name of the file the link leads to reads what was written.
+    ASSERT_EQ(::link((out / "state.json").c_str(), (root / "held.json").c_str()), 0);
     // A link to a link, the second one relative to its own folder.
     std::filesystem::create_symlink("new-state-link.json", root / "chain.json");
     for (const char* state : {"state-link.json", "chain.json"}) {
@@ -375,6 +377,7 @@ TEST(RunOptionsBinary, OutputThroughALinkIsWrittenWhereTheLinkLeads) {
     for (const auto& l : links) EXPECT_TRUE(std::filesystem::is_symlink(root / l.name)) << l.name;
     EXPECT_TRUE(std::filesystem::is_symlink(root / "chain.json"));
     EXPECT_TRUE(ReadState(out / "state.json").is_object()) << ReadFile(out / "state.json");
+    EXPECT_EQ(ReadFile(root / "held.json"), ReadFile(out / "state.json"));
     EXPECT_TRUE(ReadState(out / "new-state.json").is_object());
     EXPECT_GT(std::filesystem::file_size(out / "shot.png"), 1000u);
     std::vector<std::string> left;
