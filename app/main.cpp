@@ -164,10 +164,8 @@ int main(int argc, char** argv) {
     };
     game.atExit = [&run](engine::Engine& engine) {
         if (!run.stateOut) return;
-        // What the name stands for may have changed during the run.
+        // Refused again when the name has come to stand for a special file during the run.
         try {
-            if (std::string why = engine::OutputFile::Refusal(*run.stateOut); !why.empty())
-                throw engine::OutputFile::Refused(why);
             engine::OutputFile::Write(*run.stateOut, PlayerState(engine).dump(2) + "\n");
         } catch (const engine::OutputFile::Refused& e) {
             throw engine::BadOptionError(std::string("option --state-out ") + e.what());

@@ -145,8 +145,7 @@ int SdlApp::Run(const std::string& program) {
     const std::string said = program.empty() ? "" : program + ": ";
     std::string error;
     try {
-        // What the name stands for may have changed during the run.
-        if (std::string why = OutputFile::Refusal(*options_.screenshot); !why.empty()) throw OutputFile::Refused(why);
+        // Refused again when the name has come to stand for a special file during the run.
         if (SaveScreenshot(*options_.screenshot, &error)) return 0;
     } catch (const OutputFile::Refused& e) {
         std::fprintf(stderr, "%soption --screenshot %s\n", said.c_str(), e.what());

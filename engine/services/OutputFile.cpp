@@ -64,7 +64,7 @@ void WriteInPlace(const fs::path& link, std::string_view content, mode_t mode) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw OutputFile::Refused(RefusalFor(S_ISREG(st.st_mode) ? S_IFCHR : st.st_mode, link));
+        throw OutputFile::Refused(RefusalFor(st.st_mode, link));
     }
     int error = ::ftruncate(fd, 0) != 0 ? errno : WriteAll(fd, content);
     if (!error && ::fsync(fd) != 0) error = errno;
