@@ -183,6 +183,21 @@ TEST(LevelValidator, CommittedDeniedFormsCatchInflectedWords) {
     }
 }
 
+// The word-rules fixture: its denied forms hold a listed word's stem and forms, a form by an ending
+// of a stem the dictionary does not know, and a compound of a joining form; not a word that only
+// holds a denied one, a kept word, nor the other forms of an exact-only entry.
+TEST(LevelValidator, FixtureDeniedFormsFollowTheWordRules) {
+    const std::string fixture = kTools + "fixtures/fair/";
+    const auto denied = levelvalidator::ParseWordList(levelvalidator::ReadFile(fixture + "expected/denied/fair.txt"));
+    for (const char* w : {"DIRT", "DIRTS", "GRODES", "SMOTLAPP", "SNOT"}) EXPECT_TRUE(denied.count(w)) << w;
+    for (const char* w : {"ANMCARP", "SMOTLAMP", "SNOTS", "TRID"}) EXPECT_FALSE(denied.count(w)) << w;
+    const levelvalidator::Validator validator(Load(fixture + "profile.json"), Load(fixture + "languages/fair.json"), denied);
+    Table table = levelvalidator::ParseTable(levelvalidator::ReadFile(fixture + "expected/fair.txt"));
+    EXPECT_TRUE(validator.Check(table).Ok());
+    table[7] = {"DIRT", "TRID"};
+    EXPECT_TRUE(Mentions(validator.Check(table), "table index 7: \"DIRT\" is a denied word"));
+}
+
 // French 2200 holds 11 words where the figures want 12: the waiver moves the figures it names, and
 // only a waiver as configured does.
 TEST(LevelValidator, WaiverMovesTheFiguresItNamesAndNoOthers) {

@@ -26,7 +26,8 @@ RULES = ("spelling", "names", "offensive", "reading")
 def read_word_file(path, table_form):
     """Lines "WORD reason"; '#' starts a comment line. Returns {table form: (reason, exact)}.
 
-    A word prefixed with '=' stands for that exact word only, not for its inflected forms."""
+    A word prefixed with '=' stands for that exact word only, not for its inflected forms. A word
+    ending in '-' is a joining form, the first part of compounds (FITT-): its key keeps the '-'."""
     out = {}
     if not os.path.exists(path):
         return out
@@ -40,18 +41,25 @@ def read_word_file(path, table_form):
                 raise SystemExit(f"{path}:{n}: a word needs a reason")
             word, reason = parts
             exact = word.startswith("=")
-            out[table_form(word.lstrip("="))] = (reason, exact)
+            joining = word.endswith("-") and len(word) > 1
+            out[table_form(word.lstrip("=").rstrip("-")) + ("-" if joining else "")] = (reason, exact)
     return out
 
 
 # ---------------------------------------------------------------- hunspell
 
 class Dictionary:
-    """One hunspell dictionary: its affix flags and its stems with their flags."""
+    """One hunspell dictionary: its affix flags and its stems with their flags.
 
-    def __init__(self, name):
+    A dictionary of a folder other than the system's (a test fixture's) is read by the builder's
+    own affix reader instead of the hunspell command: a word is accepted when an entry makes it,
+    and its stems are the entries that make it."""
+
+    def __init__(self, name, folder=HUNSPELL_DIR):
         self.name = name
-        self.path = os.path.join(HUNSPELL_DIR, name)
+        self.path = os.path.join(folder, name)
+        self.own_reader = folder != HUNSPELL_DIR
+        self._forms = None
         self.flag_type = "char"
         self.aliases = []
         self.keys = {}
@@ -102,6 +110,17 @@ class Dictionary:
             return set()
         return {w for w, fl in self.entries().items() if flag in fl}
 
+    def forms(self):
+        """{form: stems} of the whole dictionary, by the builder's affix reader."""
+        if self._forms is None:
+            import affixes
+            aff = affixes.Affixes(self.path + ".aff")
+            self._forms = collections.defaultdict(set)
+            for stem, flags in affixes.read_dic(self.path + ".dic", aff):
+                for form in aff.expand(stem, flags):
+                    self._forms[form].add(stem)
+        return self._forms
+
     def _run(self, mode, words):
         text = "".join(w + "\n" for w in words)
         out = subprocess.run(["hunspell", "-d", self.path, "-i", "UTF-8", mode], input=text,
@@ -110,11 +129,17 @@ class Dictionary:
 
     def rejected(self, words):
         """The words of a list that the dictionary does not accept."""
+        if self.own_reader:
+            return {w for w in words if w not in self.forms()}
         return set(self._run("-l", words).split("\n")) - {""}
 
     def stems(self, words):
         """{word: set of stems}, from hunspell's stemmer."""
         out = collections.defaultdict(set)
+        if self.own_reader:
+            for w in words:
+                out[w] |= self.forms().get(w, set())
+            return out
         for block in self._run("-s", words).split("\n\n"):
             for line in block.split("\n"):
                 parts = line.split()
@@ -131,7 +156,8 @@ class WordRules:
         self.cfg = cfg
         self.sources_dir = sources_dir
         self.replace = [tuple(p) for p in cfg.get("replace", [])]  # real -> table, e.g. ["ß", "SS"]
-        self.dicts = [Dictionary(n) for n in cfg["hunspell"]]
+        folder = os.path.join(here, cfg["dictionaryDir"]) if "dictionaryDir" in cfg else HUNSPELL_DIR
+        self.dicts = [Dictionary(n, folder) for n in cfg["hunspell"]]
         folder = os.path.join(here, "words", code)
         self.names_list = read_word_file(os.path.join(folder, "names.txt"), self.table_form)
         self.offensive_list = read_word_file(os.path.join(folder, "offensive.txt"), self.table_form)
@@ -139,6 +165,8 @@ class WordRules:
         self.unknown_list = read_word_file(os.path.join(folder, "unknown.txt"), self.table_form)
         self.npm_entries = self._npm_lists()
         self.deny_stems, self.deny_exact = self._offensive_stems()
+        self.endings = []     # the language's inflection endings (sources.endings)
+        self.widened = set()  # deny stems found as stems of listed offensive forms
         self.source_spellings = {}  # table form -> spellings the lists wrote before folding (geëerd)
         self.readings = {}    # table form -> accepted real spellings
         self.stems_of = {}    # real spelling -> stems (real spellings)
@@ -179,8 +207,12 @@ class WordRules:
 
     def _offensive_stems(self):
         stems, exact = {}, {}
+        self.joining = {}  # joining forms: the first part of a compound (FITT- of FITTA)
         for w, (reason, ex) in self.offensive_list.items():
-            (exact if ex else stems)[w] = reason
+            if w.endswith("-"):
+                self.joining[w[:-1]] = reason
+            else:
+                (exact if ex else stems)[w] = reason
         for w, ref in self.npm_entries.items():
             if w in self.keep_list:
                 reason, ex = self.keep_list[w]
@@ -195,6 +227,41 @@ class WordRules:
                     if t not in self.keep_list and re.fullmatch(r"[^\W\d_]+", w):
                         stems.setdefault(t, d.name + " never suggests it")
         return stems, exact
+
+    def listed_offensive(self):
+        """The words of offensive.txt that deny their inflections: not exact-only, not joining forms."""
+        return sorted(w for w, (_, ex) in self.offensive_list.items() if not ex and not w.endswith("-"))
+
+    def widen_denial(self):
+        """After check(): a listed offensive form denies the forms of its own stems too (LESBEN
+        denies LESBE and every form of it). Words of keep.txt never become deny stems."""
+        for w in self.listed_offensive():
+            reason = self.offensive_list[w][0]
+            for s in sorted(self.stems(w) - {w}):
+                if s not in self.keep_list and s not in self.deny_stems:
+                    self.deny_stems[s] = "a stem of " + w + ": " + reason
+                    self.widened.add(s)
+
+    def compound_parts(self):
+        """After check() of the deny stems: the denied words that count as parts of a compound (every
+        deny stem), each with its joining forms: the word with a linking ending (`joins.add`, -S, -ES, -N, -EN unless set) or, from 4 letters
+        on, without its last vowel (`joins.drop`, A or E unless set: FITTA -> FITT)."""
+        parts = set(self.deny_stems)
+        joins = self.cfg.get("joins", {})
+        drop = joins.get("drop", "AE")
+        add = joins.get("add", ["S", "ES", "N", "EN"])
+        for d in sorted(parts):
+            forms = [d + a for a in add]
+            if len(d) >= 5 and d[-1] in drop:
+                forms.append(d[:-1])
+            for f in forms:
+                if f not in self.keep_list:
+                    self.joining.setdefault(f, "joining form of " + d)
+        return parts
+
+    def stemless(self, word):
+        """True when the dictionary gives the word no stem (unknown, or known only as a compound)."""
+        return not any(self.stems_of.get(s) for s in self.readings.get(word, []))
 
     def check(self, words):
         """Reads every dictionary for the words (table forms) once."""
@@ -262,18 +329,64 @@ class WordRules:
         return None
 
     # Rule 3.
-    def offensive_reason(self, word, denied_forms=None, known=()):
+    def offensive_reason(self, word, denied_forms=None, parts=()):
+        """Why a word is offensive, or None. denied_forms: every form denied without the compound
+        rule; parts: the words a compound may be made of (spelled, not names)."""
         if word in self.deny_exact:
             return self.deny_exact[word]
+        if word in self.keep_list and not self.keep_list[word][1]:
+            return None  # read by a person: an ordinary word that only holds a denied one
         for s in sorted(self.stems(word)):
             if s in self.deny_stems:
                 return "stem " + s + ": " + self.deny_stems[s]
+        r = self.ending_reason(word)
+        if r:
+            return r
         if denied_forms and self.cfg.get("compoundParts"):
-            # A compound of a denied form and another word.
-            for i in range(3, len(word) - 2):
-                a, b = word[:i], word[i:]
-                if a in denied_forms and b in known or b in denied_forms and a in known:
-                    return "compound of " + (a if a in denied_forms else b)
+            # A word the dictionary knows by a stem is a compound when that stem is one
+            # (BALLISTISCHE stems to ballistisch: no compound of ISCHE); a word it knows by no
+            # stem is split as it stands.
+            own = sorted(self.stems(word) - {word}) or [word]
+            for w in own:
+                r = self.compound_reason(w, denied_forms, parts)
+                if r:
+                    return r
+        return None
+
+    def ending_reason(self, word):
+        """A deny stem with one of the language's endings, where the dictionary knows no stem of
+        either (ENDSIEG, ENDSIEGES: hunspell takes both as compounds and names no stem)."""
+        for e in self.endings:
+            d = word[: -len(e)]
+            if word.endswith(e) and len(d) >= 3 and d in self.deny_stems and (self.stemless(d) or self.stemless(word)):
+                return "ending -" + e + " of " + d + ": " + self.deny_stems[d]
+        return None
+
+    def compound_reason(self, word, denied, parts, least=3, least_other=4):
+        """A compound whose parts are words of `parts` (of `least_other` letters or more but for
+        the last: SEX IST INNEN is no split), denied forms or joining forms (never the last part; `least` letters or
+        more), with at least one denied part. A word that
+        only holds a denied one among other letters is no such compound."""
+        n = len(word)
+        if not any(word[i:j] in denied or word[i:j] in self.joining
+                   for i in range(n) for j in range(i + least, n + 1)):
+            return None
+        reach = {0: ""}  # end of a split prefix -> the denied part in it ("" for none)
+        for i in range(n):
+            if i not in reach:
+                continue
+            for j in range(i + least, n + 1):
+                if i == 0 and j == n:
+                    continue  # the whole word is no compound of itself
+                part = word[i:j]
+                hit = part if part in denied else (part + "-" if j < n and part in self.joining else "")
+                if not hit and (part not in parts or j < n and j - i < least_other):
+                    continue
+                seen = reach[i] or hit
+                if not reach.get(j):
+                    reach[j] = seen
+        if reach.get(n):
+            return "compound of " + reach[n]
         return None
 
 
