@@ -184,13 +184,14 @@ TEST(LevelValidator, CommittedDeniedFormsCatchInflectedWords) {
 }
 
 // The word-rules fixture: its denied forms hold a listed word's stem and forms, a form by an ending
-// of a stem the dictionary does not know, and a compound of a joining form; not a word that only
-// holds a denied one, a kept word, nor the other forms of an exact-only entry.
+// of a stem the dictionary does not know, a compound of a joining form, a listed foreign word, a
+// Roman numeral and a spelling without its mark; not a word that only holds a denied one, a kept
+// word, the other forms of an exact-only entry, nor a ranked word that reads as a numeral.
 TEST(LevelValidator, FixtureDeniedFormsFollowTheWordRules) {
     const std::string fixture = kTools + "fixtures/fair/";
     const auto denied = levelvalidator::ParseWordList(levelvalidator::ReadFile(fixture + "expected/denied/fair.txt"));
-    for (const char* w : {"DIRT", "DIRTS", "GRODES", "SMOTLAPP", "SNOT"}) EXPECT_TRUE(denied.count(w)) << w;
-    for (const char* w : {"ANMCARP", "SMOTLAMP", "SNOTS", "TRID"}) EXPECT_FALSE(denied.count(w)) << w;
+    for (const char* w : {"DIRT", "DIRTS", "GRODES", "SMOTLAPP", "SNOT", "DONE", "CLI", "ETAPE"}) EXPECT_TRUE(denied.count(w)) << w;
+    for (const char* w : {"ANMCARP", "SMOTLAMP", "SNOTS", "TRID", "DIV", "PEATE"}) EXPECT_FALSE(denied.count(w)) << w;
     const levelvalidator::Validator validator(Load(fixture + "profile.json"), Load(fixture + "languages/fair.json"), denied);
     Table table = levelvalidator::ParseTable(levelvalidator::ReadFile(fixture + "expected/fair.txt"));
     EXPECT_TRUE(validator.Check(table).Ok());

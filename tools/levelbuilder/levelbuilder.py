@@ -357,6 +357,7 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
     # The other parts are words the checker accepts and no list calls a name (not ANM, an abbreviation).
     denied_forms = {w for w in stem_denied if rules.stems(w) & compound_denied or w in compound_denied} | compound_denied
     parts = {w for w in words if rules.spelled(w) and w not in rules.names_list}
+    accent_base, accents = wordrules.accent_index(lang.alphabet, lang.own_rank)
     for w in words:
         why = []
         if not rules.spelled(w):
@@ -370,6 +371,15 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
         r = rules.unknown_reason(w)
         if r:
             why.append(("reading", r))
+        r = rules.foreign_reason(w)
+        if r:
+            why.append(("foreign", r))
+        r = rules.roman_reason(w, lang.own_rank)
+        if r:
+            why.append(("roman", r))
+        r = None if rules.kept(w) else wordrules.accent_reason(w, accent_base, accents, lang.own_rank)
+        if r:
+            why.append(("accent", r))
         if why:
             reasons[w] = why
     lang.rule_reasons = reasons
@@ -384,11 +394,14 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
                        "droppedFirstBy": {r: dropped[r] for r in wordrules.RULES},
                        "breaking": {r: dropped_any[r] for r in wordrules.RULES}}
     lang.quoted_drops = {w: [f"{r}: {why}" for r, why in reasons[w]] for w in quoted if w in reasons}
-    # Exact forms a table must never hold: offensive forms and listed names, as the validator reads them.
+    # Exact forms a table must never hold, as the validator reads them: offensive forms, listed
+    # names and foreign words, Roman numerals and spellings without their marks.
     lo, hi = lang.profile["minLength"], lang.profile["maxLength"]
     lang.denied_forms = {w for w, why in reasons.items()
-                         if any(r == "offensive" or (r == "names" and t.startswith("names list")) for r, t in why)}
-    lang.denied_forms |= {w for w in set(rules.deny_stems) | set(rules.deny_exact) | set(rules.names_list)
+                         if any(r in ("offensive", "foreign", "roman", "accent") or
+                                (r == "names" and t.startswith("names list")) for r, t in why)}
+    lang.denied_forms |= {w for w in set(rules.deny_stems) | set(rules.deny_exact) | set(rules.names_list) |
+                          set(rules.foreign_list)
                           if lo <= len(w) <= hi and all(c in lang.alphabet for c in w)}
     kept = {w: t for w, t in tier_of.items() if w not in reasons}
     ranked = dict(rank)
@@ -1724,7 +1737,8 @@ def common_share(lang, table, rank):
 def write_denied_forms(lang, sources_dir, folder):
     """The exact denied forms, for the validator; the word lists stay out of the repository."""
     header = ["Exact word forms that no entry outside a quoted one may hold: offensive words in every",
-              "form the word lists hold, and listed names. Made by tools/levelbuilder/levelbuilder.py from",
+              "form the word lists hold, listed names and foreign words, Roman numerals and spellings",
+              "without their marks. Made by tools/levelbuilder/levelbuilder.py from",
               "words/%s/*.txt, the hunspell dictionaries %s and these lists:" % (lang.code, ", ".join(lang.cfg["wordRules"]["hunspell"]))]
     for ref in lang.cfg["wordRules"].get("offensiveLists", []):
         meta = load_json(os.path.join(sources_dir, ref.split("/")[0], "package.json"))

@@ -16,9 +16,11 @@ import json
 import os
 import re
 import subprocess
+import unicodedata
 
 HUNSPELL_DIR = "/usr/share/hunspell"
-RULES = ("spelling", "names", "offensive", "reading")
+RULES = ("spelling", "names", "offensive", "reading", "foreign", "roman", "accent")
+ROMAN = re.compile(r"M{0,4}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})")
 
 
 # ---------------------------------------------------------------- word files
@@ -163,6 +165,7 @@ class WordRules:
         self.offensive_list = read_word_file(os.path.join(folder, "offensive.txt"), self.table_form)
         self.keep_list = read_word_file(os.path.join(folder, "keep.txt"), self.table_form)
         self.unknown_list = read_word_file(os.path.join(folder, "unknown.txt"), self.table_form)
+        self.foreign_list = read_word_file(os.path.join(folder, "foreign.txt"), self.table_form)
         self.npm_entries = self._npm_lists()
         self.deny_stems, self.deny_exact = self._offensive_stems()
         self.endings = []     # the language's inflection endings (sources.endings)
@@ -321,12 +324,30 @@ class WordRules:
                 seen = True
         return seen
 
-    # Words the reading pass found unknown to a casual player.
+    # Words the reading pass found unknown to a casual player, and words of other languages.
     def unknown_reason(self, word):
+        return self._listed(word, self.unknown_list, "unknown list: ")
+
+    def foreign_reason(self, word):
+        return self._listed(word, self.foreign_list, "foreign list: ")
+
+    def _listed(self, word, listed, label):
         for s in sorted(self.stems(word)):
-            if s in self.unknown_list and (s == word or not self.unknown_list[s][1]):
-                return "unknown list: " + self.unknown_list[s][0]
+            if s in listed and (s == word or not listed[s][1]):
+                return label + listed[s][0]
         return None
+
+    def kept(self, word):
+        """A word of keep.txt, read by a person and found ordinary."""
+        return word in self.keep_list and not self.keep_list[word][1]
+
+    def roman_reason(self, word, ranking):
+        """A well-formed Roman numeral that neither the ranking nor keep.txt holds as a word (MIX,
+        DIX stay where ranked)."""
+        if ROMAN.fullmatch(word) and word not in ranking and not self.kept(word):
+            return "reads as a Roman numeral"
+        return None
+
 
     # Rule 3.
     def offensive_reason(self, word, denied_forms=None, parts=()):
@@ -388,6 +409,32 @@ class WordRules:
         if reach.get(n):
             return "compound of " + reach[n]
         return None
+
+
+def accent_index(alphabet, ranking):
+    """(letter -> its base, for the alphabet's letters with a diacritic whose base is in the
+    alphabet too; base form -> ranked words that hold such a letter)."""
+    base = {}
+    for c in alphabet:
+        d = unicodedata.normalize("NFD", c)
+        if len(d) > 1 and d[0] in alphabet:
+            base[c] = d[0]
+    index = collections.defaultdict(list)
+    for w in sorted(ranking):
+        if any(c in base for c in w) and all(c in alphabet for c in w):
+            index["".join(base.get(c, c) for c in w)].append(w)
+    return base, index
+
+
+def accent_reason(word, base, index, ranking):
+    """A word the ranking does not hold whose letters are a ranked word's with a diacritic dropped
+    (AGES for ÂGES): a spelling the table's alphabet would write with its mark."""
+    if word in ranking:
+        return None
+    for r in index.get("".join(base.get(c, c) for c in word), ()):
+        if r != word and all(a == b or base.get(b) == a for a, b in zip(word, r)):
+            return "spelling of " + r + " without its mark"
+    return None
 
 
 def read_npm_list(sources_dir, ref):
