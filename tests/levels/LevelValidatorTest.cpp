@@ -25,15 +25,18 @@ struct Language {
     Table table;
 
     std::set<std::string> denied;
+    std::set<std::pair<std::string, std::string>> variants;
 
     explicit Language(const std::string& code)
         : config(Load(kTools + "languages/" + code + ".json")),
           table(levelvalidator::ParseTable(levelvalidator::ReadFile(std::string(VELMORA_DATA_DIR) + "/levels/" + code + ".txt"))) {
         const std::string deniedPath = kTools + "denied/" + code + ".txt";
         if (std::filesystem::exists(deniedPath)) denied = levelvalidator::ParseWordList(levelvalidator::ReadFile(deniedPath));
+        for (const std::string& pairs : {kTools + "words/" + code + "/variants.txt", kTools + "denied/" + code + ".variants.txt"})
+            if (std::filesystem::exists(pairs)) variants.merge(levelvalidator::ParseWordPairs(levelvalidator::ReadFile(pairs)));
     }
 
-    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config, denied).Check(table); }
+    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config, denied, variants).Check(table); }
 };
 
 bool Mentions(const levelvalidator::Result& r, const std::string& text) {
@@ -197,6 +200,18 @@ TEST(LevelValidator, FixtureDeniedFormsFollowTheWordRules) {
     EXPECT_TRUE(validator.Check(table).Ok());
     table[7] = {"DIRT", "TRID"};
     EXPECT_TRUE(Mentions(validator.Check(table), "table index 7: \"DIRT\" is a denied word"));
+}
+
+// Two spellings of one word may share a quoted entry only.
+TEST(LevelValidator, VariantPairsOutsideQuotedEntries) {
+    Language lang("en");
+    lang.variants = {{"METER", "METRE"}, {"PIASTER", "PIASTRE"}};
+    EXPECT_TRUE(Mentions(lang.Check(), "table index 1211: \"METER\" and \"METRE\" are two spellings of one word"));
+    lang.table[1211] = {"METRE", "RETEM"};
+    const auto result = lang.Check();
+    EXPECT_FALSE(Mentions(result, "two spellings")) << result.errors.front();
+    EXPECT_EQ(levelvalidator::ParseWordPairs("# made by the builder\nMETER METRE ER/RE variants\n\nA\tB\nC\n"),
+              (std::set<std::pair<std::string, std::string>>{{"METER", "METRE"}, {"A", "B"}}));
 }
 
 // French 2200 holds 11 words where the figures want 12: the waiver moves the figures it names, and

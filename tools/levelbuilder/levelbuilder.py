@@ -357,7 +357,8 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
     # The other parts are words the checker accepts and no list calls a name (not ANM, an abbreviation).
     denied_forms = {w for w in stem_denied if rules.stems(w) & compound_denied or w in compound_denied} | compound_denied
     parts = {w for w in words if rules.spelled(w) and w not in rules.names_list}
-    accent_base, accents = wordrules.accent_index(lang.alphabet, lang.own_rank)
+    accent_base, accents = wordrules.accent_index(lang.alphabet, lang.own_rank,
+                                                  lang.cfg["wordRules"].get("ownLetters", wordrules.OWN_LETTERS))
     for w in words:
         why = []
         if not rules.spelled(w):
@@ -382,6 +383,18 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
             why.append(("accent", r))
         if why:
             reasons[w] = why
+    # Two spellings of one word never share an entry: the less common one leaves its class.
+    classes = collections.defaultdict(list)
+    for w in tier_of:
+        if w not in reasons:
+            classes[key_of(w)].append(w)
+    lang.variant_pairs = rules.variant_pairs(m for m in classes.values() if len(m) >= 2)
+    own = lang.own_rank
+    for (a, b), why in sorted(lang.variant_pairs.items()):
+        if a in reasons or b in reasons:
+            continue
+        rare = max((a, b), key=lambda w: (own.get(w, len(own)), tier_of[w], w))
+        reasons[rare] = [("variant", "a spelling of " + (b if rare == a else a) + ": " + why)]
     lang.rule_reasons = reasons
     dropped = collections.Counter()
     dropped_any = collections.Counter()
@@ -1746,6 +1759,12 @@ def write_denied_forms(lang, sources_dir, folder):
     path = os.path.join(folder, lang.code + ".txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     wordrules.write_denied(path, lang.denied_forms, header)
+    # Pairs of spellings of one word that no entry outside a quoted one may hold together.
+    with open(os.path.join(folder, lang.code + ".variants.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("# Two spellings of one word that no entry outside a quoted one may hold together: the pairs of\n"
+                "# words/%s/variants.txt and those the spelling patterns found. Made by the level builder.\n" % lang.code)
+        for (a, b), why in sorted(lang.variant_pairs.items()):
+            f.write(f"{a} {b} {why}\n")
 
 
 def main():

@@ -19,7 +19,7 @@ import subprocess
 import unicodedata
 
 HUNSPELL_DIR = "/usr/share/hunspell"
-RULES = ("spelling", "names", "offensive", "reading", "foreign", "roman", "accent")
+RULES = ("spelling", "names", "offensive", "reading", "foreign", "roman", "accent", "variant")
 ROMAN = re.compile(r"M{0,4}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})")
 
 
@@ -170,6 +170,8 @@ class WordRules:
         self.deny_stems, self.deny_exact = self._offensive_stems()
         self.endings = []     # the language's inflection endings (sources.endings)
         self.widened = set()  # deny stems found as stems of listed offensive forms
+        self.accepted_by = collections.defaultdict(set)  # real spelling -> dictionaries accepting it
+        self.variant_list = read_pairs(os.path.join(folder, "variants.txt"), self.table_form)
         self.source_spellings = {}  # table form -> spellings the lists wrote before folding (geëerd)
         self.readings = {}    # table form -> accepted real spellings
         self.stems_of = {}    # real spelling -> stems (real spellings)
@@ -272,7 +274,10 @@ class WordRules:
         todo = sorted({s for ss in spell.values() for s in ss})
         accepted = set()
         for d in self.dicts:
-            accepted |= set(todo) - d.rejected(todo)
+            took = set(todo) - d.rejected(todo)
+            accepted |= took
+            for s in took:
+                self.accepted_by[s].add(d.name)
         for w, ss in spell.items():
             self.readings[w] = [s for s in ss if s in accepted]
         need = sorted({s for w in spell for s in self.readings[w]} - set(self.stems_of))
@@ -336,6 +341,28 @@ class WordRules:
             if s in listed and (s == word or not listed[s][1]):
                 return label + listed[s][0]
         return None
+
+    def variant_pairs(self, classes):
+        """Pairs of one class that spell one word: the committed pairs of variants.txt and, with two
+        dictionaries or more, pairs that a spelling pattern of the language turns into each other
+        where no dictionary takes both (CENTER only en_US, CENTRE only en_GB)."""
+        out = {}
+        patterns = self.cfg.get("variantPatterns", VARIANT_PATTERNS.get(self.code, []))
+        names = {d.name for d in self.dicts}
+        for members in classes:
+            for a, b in itertools.combinations(sorted(members), 2):
+                if (a, b) in self.variant_list:
+                    out[(a, b)] = "variants list: " + self.variant_list[(a, b)]
+                    continue
+                if len(names) < 2 or not patterns:
+                    continue
+                by = [set().union(*[self.accepted_by[s] for s in self.readings.get(w, [])] or [set()]) for w in (a, b)]
+                if not by[0] or not by[1] or by[0] & by[1]:
+                    continue  # each spelling of its own dictionaries only (METER, which both take, is data)
+                p = variant_pattern(a, b, patterns)
+                if p:
+                    out[(a, b)] = "%s variants (%s / %s)" % (p, "+".join(sorted(by[0])), "+".join(sorted(by[1])))
+        return out
 
     def kept(self, word):
         """A word of keep.txt, read by a person and found ordinary."""
@@ -411,13 +438,17 @@ class WordRules:
         return None
 
 
-def accent_index(alphabet, ranking):
-    """(letter -> its base, for the alphabet's letters with a diacritic whose base is in the
-    alphabet too; base form -> ranked words that hold such a letter)."""
+# Letters with a mark that their languages count as letters of their own, not as accented ones.
+OWN_LETTERS = "ÄÖÜÅÑЁЙ"
+
+
+def accent_index(alphabet, ranking, own_letters=OWN_LETTERS):
+    """(letter -> its base, for the alphabet's accented letters whose base is in the alphabet too,
+    not the letters of their own (Ä, Å, Ñ, Й); base form -> ranked words that hold such a letter)."""
     base = {}
     for c in alphabet:
         d = unicodedata.normalize("NFD", c)
-        if len(d) > 1 and d[0] in alphabet:
+        if len(d) > 1 and d[0] in alphabet and c not in own_letters:
             base[c] = d[0]
     index = collections.defaultdict(list)
     for w in sorted(ranking):
@@ -434,6 +465,40 @@ def accent_reason(word, base, index, ranking):
     for r in index.get("".join(base.get(c, c) for c in word), ()):
         if r != word and all(a == b or base.get(b) == a for a, b in zip(word, r)):
             return "spelling of " + r + " without its mark"
+    return None
+
+
+# Spelling patterns of one word's variants, per language: (this, that) at one place of the word.
+VARIANT_PATTERNS = {"en": [("ER", "RE"), ("OR", "OUR"), ("IZ", "IS"), ("YZ", "YS"), ("OG", "OGUE"),
+                           ("ENSE", "ENCE"), ("L", "LL")]}
+
+
+def read_pairs(path, table_form):
+    """Lines "WORD OTHER reason" of a variants file: {(word, other)} in table form, each pair sorted."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split(None, 2)
+            if len(parts) < 3:
+                raise SystemExit(f"{path}:{n}: two spellings and a reason, please")
+            out[tuple(sorted((table_form(parts[0]), table_form(parts[1]))))] = parts[2]
+    return out
+
+
+def variant_pattern(a, b, patterns):
+    """The pattern that turns a into b (or b into a) at one place, or None."""
+    for x, y in patterns:
+        for p, q in ((x, y), (y, x)):
+            i = a.find(p)
+            while i >= 0:
+                if a[:i] + q + a[i + len(p):] == b:
+                    return p + "/" + q
+                i = a.find(p, i + 1)
     return None
 
 
