@@ -35,6 +35,7 @@ LOW_VALUE = 3        # values up to this one (and their surprise runs) show rank
 FIRST_RANKED_VALUE = 6  # values up to this one show at least one ranked word where supply allows
 COMMON_BASE = 100    # a ranked word at one value outweighs this many at the next
 SURPRISE_OFFSET = 0  # a surprise run counts as this many values above its ordinary value
+MOST_ON_ONE_STEM_SET = 3  # entries of one value that may rest on one set of stems
 
 
 def load_json(path):
@@ -389,10 +390,11 @@ def apply_word_rules(lang, sources_dir, tier_of, rank):
         if w not in reasons:
             classes[key_of(w)].append(w)
     lang.variant_pairs = rules.variant_pairs(m for m in classes.values() if len(m) >= 2)
+    quoted_set = set(quoted)
     own = lang.own_rank
     for (a, b), why in sorted(lang.variant_pairs.items()):
-        if a in reasons or b in reasons:
-            continue
+        if a in reasons or b in reasons or a in quoted_set or b in quoted_set:
+            continue  # a quoted entry keeps its words, and they leave the classes anyway
         rare = max((a, b), key=lambda w: (own.get(w, len(own)), tier_of[w], w))
         reasons[rare] = [("variant", "a spelling of " + (b if rare == a else a) + ": " + why)]
     lang.rule_reasons = reasons
@@ -1465,6 +1467,126 @@ class Builder:
         self.used = {e[3] for e in entries}
         return cost
 
+    def figures_of(self, *triples):
+        """What entries, each (class, words, run), add to the whole-table letter figures."""
+        tracked = sorted(set(self.lang.cfg["table"].get("letterCounts", {})) | self.lang.extra)
+        out = [0] * (len(tracked) + 2 + 2 * len(self.letter_groups))
+        for key, n, r in triples:
+            for x, c in enumerate(tracked):
+                out[x] += key.count(c) * n
+            if self.extra_count(key):
+                out[len(tracked)] += n
+                out[len(tracked) + 1] += 1
+            for x, (w, e) in enumerate(self.entry_stats(key, n, r)["groups"]):
+                out[len(tracked) + 2 + 2 * x] += w
+                out[len(tracked) + 3 + 2 * x] += e
+        return out
+
+    @staticmethod
+    def letters_stay(letters, out_keys, in_keys):
+        """No letter of the alphabet drops out of the table when these (class, words) leave and
+        those come in."""
+        delta = collections.Counter()
+        for key, n in out_keys:
+            for c in key:
+                delta[c] -= n
+        for key, n in in_keys:
+            for c in key:
+                delta[c] += n
+        return all(letters[c] + d > 0 for c, d in delta.items() if d < 0)
+
+    def stem_set(self, key, n, r):
+        """The stems an entry of the class rests on: each shown word's dictionary stems, or the word
+        itself where it has none of its own (CONSERVAS CONVERSAS rest on CONSERVAR, CONVERSAR)."""
+        rules = self.lang.rules
+        out = set()
+        for w in self.words_of(key, n, r):
+            own = rules.stems(w) - {w}
+            out |= own or {w}
+        return frozenset(out)
+
+    def limit_repeats(self, entries, most=MOST_ON_ONE_STEM_SET):
+        """At most `most` entries of one value rest on one set of stems. An entry beyond that takes
+        an unused class, or trades with an entry of another value, of its length where every
+        letter figure stays the same, the fairness of its cell holds and the stems of the class
+        it takes are not as often at that value; where none is left, it stays and is told.
+        Returns the sets of stems that stay more often than that."""
+        if self.lang.rules is None:
+            return []
+        runs = self.lang.profile["runs"]
+        value = lambda r: runs[r]["value"]
+        sets = [self.stem_set(e[3], e[2], e[0]) for e in entries]
+        count = collections.Counter((value(e[0]), st) for e, st in zip(entries, sets))
+        letters = self.total_stats(entries)["letters"]
+        used = {e[3] for e in entries}
+        free = collections.defaultdict(list)
+        for L, keys in self.by_length.items():
+            free[L] = sorted((k for k in keys if k not in used), key=lambda k: (self.class_score(k, 2), k))
+        by_length = collections.defaultdict(list)
+        for i, e in enumerate(entries):
+            by_length[e[1]].append(i)
+        for i in sorted(range(len(entries)), key=lambda i: (value(entries[i][0]), i)):
+            r, L, k, key = entries[i]
+            v = value(r)
+            if count[(v, sets[i])] <= most:
+                continue
+            best = None
+            for q, cand in enumerate(free[L]):
+                if not (len(self.classes[cand]) >= k and self.allowed(cand, r, k)):
+                    continue
+                st = self.stem_set(cand, k, r)
+                if count[(v, st)] >= most or self.figures_of((cand, k, r)) != self.figures_of((key, k, r)):
+                    continue
+                if not self.letters_stay(letters, [(key, k)], [(cand, k)]):
+                    continue
+                best = ("free", q, st)
+                break
+            if best is None:
+                for j in by_length[L]:
+                    r2, _, k2, key2 = entries[j]
+                    v2 = value(r2)
+                    if j == i or v2 == v or len(self.classes[key2]) < k or len(self.classes[key]) < k2:
+                        continue
+                    if not (self.allowed(key2, r, k) and self.allowed(key, r2, k2)):
+                        continue
+                    st, st2 = self.stem_set(key2, k, r), self.stem_set(key, k2, r2)
+                    if count[(v, st)] >= most or count[(v2, st2)] + 1 > most and st2 != sets[j]:
+                        continue
+                    if self.figures_of((key2, k, r), (key, k2, r2)) != self.figures_of((key, k, r), (key2, k2, r2)):
+                        continue
+                    if not self.letters_stay(letters, [(key, k), (key2, k2)], [(key2, k), (key, k2)]):
+                        continue
+                    best = ("entry", j, st, st2)
+                    break
+            if best is None:
+                continue
+            count[(v, sets[i])] -= 1
+            if best[0] == "free":
+                _, q, st = best
+                cand = free[L][q]
+                for c in key:
+                    letters[c] -= k
+                for c in cand:
+                    letters[c] += k
+                free[L][q] = key
+                entries[i][3] = cand
+            else:
+                _, j, st, st2 = best
+                r2, _, k2, key2 = entries[j]
+                for c in key:
+                    letters[c] += k2 - k
+                for c in key2:
+                    letters[c] += k - k2
+                count[(value(r2), sets[j])] -= 1
+                count[(value(r2), st2)] += 1
+                sets[j] = st2
+                entries[i][3], entries[j][3] = key2, key
+            count[(v, st)] += 1
+            sets[i] = st
+        self.used = {e[3] for e in entries}
+        return [{"value": v, "stems": sorted(st), "entries": n} for (v, st), n in sorted(count.items(), key=lambda x: (x[0][0], sorted(x[0][1])))
+                if n > most]
+
     def favour_common(self, entries):
         """Moves ranked common words towards low values without touching any target.
 
@@ -1480,34 +1602,11 @@ class Builder:
             weight[r] = COMMON_BASE ** max(0, 20 - step)
         stats = self.total_stats(entries)
         cost = self.targets_cost(stats)
-        tracked = set(lang.cfg["table"].get("letterCounts", {})) | self.lang.extra
-
-        def sig(*triples):
-            # What entries add to the whole-table letter figures.
-            out = [0] * (len(tracked) + 2 + 2 * len(self.letter_groups))
-            for key, n, r in triples:
-                for x, c in enumerate(sorted(tracked)):
-                    out[x] += key.count(c) * n
-                if self.extra_count(key):
-                    out[len(tracked)] += n
-                    out[len(tracked) + 1] += 1
-                for x, (w, e) in enumerate(self.entry_stats(key, n, r)["groups"]):
-                    out[len(tracked) + 2 + 2 * x] += w
-                    out[len(tracked) + 3 + 2 * x] += e
-            return out
-
+        sig = self.figures_of
         letters = stats["letters"]
 
         def letters_stay(out_keys, in_keys):
-            # No letter of the alphabet may drop out of the table.
-            delta = collections.Counter()
-            for key, n in out_keys:
-                for c in key:
-                    delta[c] -= n
-            for key, n in in_keys:
-                for c in key:
-                    delta[c] += n
-            return all(letters[c] + d > 0 for c, d in delta.items() if d < 0)
+            return self.letters_stay(letters, out_keys, in_keys)
 
         def fits(key, r, n):
             return len(self.classes[key]) >= n and self.allowed(key, r, n)
@@ -1827,6 +1926,7 @@ def main():
     if cost and b.letter_groups:
         cost = b.meet_groups_with_free(entries)
     b.favour_common(entries)
+    repeats = b.limit_repeats(entries)
     table = b.order(entries)
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, args.lang + ".txt"), "w", encoding="utf-8", newline="\n") as f:
@@ -1844,6 +1944,8 @@ def main():
         manifest["waivers"] = lang.cfg["waivers"]
     if b.supply:
         manifest["supplyShort"] = b.supply
+    if repeats:
+        manifest["stemSetsRepeated"] = repeats
     if lang.rules:
         manifest["byValue"] = value_report(lang, table, rank)
         manifest["wordRules"] = lang.rule_drops
@@ -1863,6 +1965,9 @@ def main():
               f"needs {c['need']}, fair classes {c['fairClasses']} ({c['fairTakenElsewhere']} taken by other entries)"
               + (f" without {c['keptOutLetters']}" if c["keptOutLetters"] else "") + "; dealt "
               + ", ".join(f"{n} {g}" for g, n in c["dealt"].items()))
+    for c in repeats:
+        print(f"repeated stems: value {c['value']}, {c['entries']} entries rest on {'/'.join(c['stems'])}: "
+              "no other class of their lengths keeps every letter figure")
     for line in lang.waivers:
         print("WAIVED", line)
     print(json.dumps(manifest["wordsInTop10000ByValue"]), "targets left:", cost,
