@@ -64,6 +64,9 @@ int SaveManager::LanguageIndexOf(std::string_view languageCode) {
 bool SaveManager::FirstLaunch() {
     engine::PlainPrefs& plain = Stores().Plain();
     if (plain.GetInt("notFirstLaunch", 0) == 1) return false;
+    // The flag and the language commit together: a flag saved without its language would
+    // open every later start in language 0.
+    engine::PrefsTransaction scope(Stores());
     plain.SetInt("notFirstLaunch", 1);
     std::optional<engine::LocaleInfo> locale = engine::Engine::Current().services().locale->SystemLocale();
     int lang = LanguageIndexOf(locale ? locale->language : std::string());

@@ -11,6 +11,7 @@
 #include "Scripts/Managers/SaveManager.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/prefs/PlainIntArray.h"
+#include "engine/tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -53,6 +54,26 @@ TEST_F(SaveManagerTest, FirstLaunchOnceThenNever) {
     locale_->Set(engine::LocaleInfo{"fr", "FR"});
     EXPECT_FALSE(saves().FirstLaunch());
     EXPECT_FALSE(saves().FirstLaunch());
+    EXPECT_EQ(saves().LoadLang(), 7);
+}
+
+// On a disk with room for one more commit only, the flag never reaches the file without the
+// language: the next start opens in the system language, not in language 0.
+TEST_F(SaveManagerTest, FirstLaunchSavesTheFlagAndTheLanguageTogether) {
+    locale_->Set(engine::LocaleInfo{"ru", "RU"});
+    const std::filesystem::path journal = dir_ / "prefs.db-wal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    const int transactions = stores_->transactions;
+    {
+        // One journal frame: a page and its header.
+        engine_test::FileSizeLimit nearlyFull(std::filesystem::file_size(journal) + 4096 + 24 + 64);
+        EXPECT_TRUE(saves().FirstLaunch());
+    }
+    EXPECT_EQ(stores_->transactions - transactions, 1);
+    EXPECT_EQ(stores_->writesOutsideTransaction, 0);
+    services_.prefs.reset();
+    services_.prefs = data_test::OpenTestStores(dir_.path());
+    EXPECT_EQ(plain().GetInt("notFirstLaunch", 0), 1);
     EXPECT_EQ(saves().LoadLang(), 7);
 }
 
