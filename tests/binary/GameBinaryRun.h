@@ -2,7 +2,9 @@
 // standard error, and the files it leaves.
 #pragma once
 
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,7 +91,19 @@ inline GameRun RunGame(const std::vector<std::string>& args, const GameStart& st
     const pid_t child = StartGame(args, start, fds[1]);
     ::close(fds[1]);
     char buffer[4096];
-    for (ssize_t n; child >= 0 && (n = ::read(fds[0], buffer, sizeof(buffer))) > 0;) run.err.append(buffer, static_cast<std::size_t>(n));
+    // A game that hangs is ended with SIGKILL (status 137) once it has been silent for two minutes.
+    for (;;) {
+        pollfd ready{fds[0], POLLIN, 0};
+        if (child < 0) break;
+        if (::poll(&ready, 1, 120000) == 0) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.err.append(buffer, static_cast<std::size_t>(n));
+    }
     ::close(fds[0]);
     run.status = WaitGame(child);
     return run;

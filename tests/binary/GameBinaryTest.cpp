@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -91,13 +92,16 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     GameStart start;
     start.asPlayer = c.asPlayer;
     if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
-    const std::string err = RunGame(args, start).err;
+    const binary_test::GameRun run = RunGame(args, start);
+    const std::string& err = run.err;
     SCOPED_TRACE("stderr:\n" + err);
+    ASSERT_NE(run.status, 128 + SIGKILL) << "the game hung";
 
     // What the run said: the expected lines in order, and every store notice one whole line.
     std::vector<std::string> said;
     for (const auto& line : Lines(err))
-        if (line.find("Preferences:") != std::string::npos || line.rfind("velmora-cup", 0) == 0 ||
+        if (line.find("Preferences:") != std::string::npos || line.find("App events:") != std::string::npos ||
+            line.rfind("velmora-cup", 0) == 0 ||
             line.rfind("[error]", 0) == 0)
             said.push_back(line);
     ASSERT_EQ(said.size(), c.lines.size());
@@ -122,7 +126,8 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     for (std::size_t i = 0; i < left.size(); ++i) EXPECT_TRUE(Matches(c.files[i], left[i])) << left[i];
     // A save the game made is the player's only; an empty journal is never left behind.
     for (const auto& name : left) {
-        if (name.ends_with("-wal")) EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
+        if (name.ends_with("-wal") && std::filesystem::is_regular_file(dir / name))
+            EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
     }
     // A named file that is not a key stays as it was.
     if (*c.keyFile) EXPECT_EQ(ReadFile(dir / c.keyFile), namedBefore);
@@ -145,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    true,
                    {{"[error] Preferences: the saved file ", "could not be read (Permission denied)",
-                     "kept whole as", "give it its old name prefs.db."}},
+                     "kept whole as", "give it its old name prefs.db; this replaces the fresh save"}},
                    {"prefs.db", "prefs.db.unreadable-*", "prefs.key"}},
         BinaryCase{"UnreadableKeyFile",
                    [](const auto& dir) {
@@ -199,8 +204,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    true,
                    {{"[error] Preferences: the saved file ", "is damaged (1 damaged page)",
-                     "could not be moved aside (Permission denied)", "it is left as it is"}},
+                     "could not be moved aside (Permission denied)", "it is left as it is"},
+                    {"[warning] App events: ", "could not be opened: Permission denied"}},
                    {"prefs.db", "prefs.key"}},
+        BinaryCase{"PipeAsSave",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       std::filesystem::remove(dir / "prefs.db");
+                       ASSERT_EQ(::mkfifo((dir / "prefs.db").c_str(), 0600), 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "prefs.db is not a regular file", "It was kept as",
+                     "starts with fresh settings and progress"}},
+                   {"prefs.db", "prefs.db.damaged-*", "prefs.key"}},
+        BinaryCase{"PipeAsJournal",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       ASSERT_EQ(::mkfifo((dir / "prefs.db-wal").c_str(), 0600), 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "prefs.db-wal that is not a regular file",
+                     "carried into a fresh save"}},
+                   {"prefs.db", "prefs.db.damaged-*", "prefs.db.damaged-*", "prefs.key"}},
+        BinaryCase{"PipeAsAppEvents",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       ASSERT_EQ(::mkfifo((dir / "app-events.jsonl").c_str(), 0600), 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[warning] App events: ", "app-events.jsonl could not be opened: it is not a regular file",
+                     "the game goes on without it"}},
+                   {"prefs.db", "prefs.key"}},
+        BinaryCase{"DanglingSaveLink",
+                   [](const auto& dir) { std::filesystem::create_symlink("elsewhere.db", dir / "prefs.db"); },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "is a link to elsewhere.db, which does not exist",
+                     "the link is left as it is", "last only until the game closes"}},
+                   {"prefs.db"}},
         BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
         BinaryCase{"ScreenshotThatCannotBeWritten",
                    Nothing,

@@ -6,6 +6,7 @@
 #include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/PrefsCipher.h"
 #include "engine/prefs/PrefsKeyFile.h"
+#include "engine/tests/support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace prefs_test;
@@ -660,13 +662,13 @@ TEST_P(UnreadableFile, IsKeptWholeUnderANewNameAndComesBackWhenMended) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     ::testing::Values(UnreadableCase{"Save", "prefs.db", "prefs.db", "prefs.db.unreadable-",
-                                     {"the saved file", "give it its old name prefs.db."},
+                                     {"the saved file", "give it its old name prefs.db; this replaces the fresh save and what is saved in it meanwhile."},
                                      [](auto& stores) {
                                          ExpectFresh(stores);
                                          stores.Plain().SetInt("Lang", 8);
                                      }},
                       UnreadableCase{"Journal", "prefs.db-wal", "prefs.db", "prefs.db.unreadable-",
-                                     {"its journal", "give them their old names prefs.db and prefs.db-wal."},
+                                     {"its journal", "give them their old names prefs.db and prefs.db-wal; this replaces the fresh save"},
                                      [](auto& stores) { ExpectFresh(stores); }},
                       // A key file left by a run under another account; what this run seals stays readable.
                       UnreadableCase{"KeyFile", "prefs.key", "prefs.key", "prefs.key.unreadable-",
@@ -1000,6 +1002,93 @@ INSTANTIATE_TEST_SUITE_P(
                    "it is left as it is", "lasts only until the game closes"},
                   false, "keys/prefs.key"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- recovering a damaged save: the fresh one takes its name only once complete ----
+
+// A disk with no room: the damaged save stays as it is, under its name, until a run with room.
+TEST(DamagedSaveRecovery, OnAFullDiskTheDamagedSaveKeepsItsNameUntilThereIsRoom) {
+    TempDir dir;
+    DamagedSave(dir.path());
+    const std::string damaged = ReadFile(dir / "prefs.db");
+    const auto before = Listing(dir.path());
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    for (int run = 0; run < 2; ++run) {
+        engine_test::FileSizeLimit full(1);
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("is damaged ("));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("could not be moved aside (a fresh save cannot be written"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("it is left as it is"));
+        EXPECT_FALSE(stores->Persistent());
+    }
+    EXPECT_EQ(Listing(dir.path()), before);
+    EXPECT_TRUE(ReadFile(dir / "prefs.db") == damaged) << "the damaged save was changed";
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("carried into a fresh save"));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("kept whole as " + OnlyFile(dir.path(), "prefs.db.damaged-").string()));
+    ExpectKept(*stores);
+    ExpectSecureKept(*stores);
+}
+
+// A run killed at any step of the recovery: the next start finishes it, names the kept copy and
+// has everything that could be read.
+TEST(DamagedSaveRecovery, AKillAtAnyStepIsFinishedByTheNextStart) {
+    std::vector<std::string> steps;
+    {
+        TempDir dir;
+        DamagedSave(dir.path());
+        engine::PrefsOptions options;
+        options.dataDirectory = dir.path();
+        options.recoveryStep = [&](std::string_view step) { steps.emplace_back(step); };
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        engine::SqlitePreferenceStores stores(options);
+    }
+    ASSERT_THAT(steps, ::testing::IsSupersetOf({"read", "create", "write", "sync", "move aside", "finish", "swap",
+                                                "said"}));
+    for (std::size_t kill = 0; kill < steps.size(); ++kill) {
+        SCOPED_TRACE("killed at " + steps[kill]);
+        TempDir dir;
+        DamagedSave(dir.path());
+        const std::string damaged = ReadFile(dir / "prefs.db");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::PrefsOptions options;
+            options.dataDirectory = dir.path();
+            std::size_t at = 0;
+            options.recoveryStep = [&](std::string_view) {
+                if (at++ == kill) ::raise(SIGKILL);
+            };
+            engine::SqlitePreferenceStores stores(options);
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        {
+            auto stores = OpenStores(dir.path());
+            ASSERT_THAT(stores->Notices(), SizeIs(1));
+            const auto kept = OnlyFile(dir.path(), "prefs.db.damaged-");
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("kept whole as " + kept.string()));
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("carried into a fresh save"));
+            EXPECT_TRUE(ReadFile(kept) == damaged) << "the kept copy is not the damaged save";
+            ExpectKept(*stores);
+            ExpectSecureKept(*stores);
+            EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay2"),
+                        ::testing::ElementsAreArray(LongOrder(2)));
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.recovering"));
+        auto again = OpenStores(dir.path());
+        EXPECT_THAT(again->Notices(), IsEmpty());
+        ExpectSecureKept(*again);
+    }
+}
 
 // ---- new files are private ----
 
