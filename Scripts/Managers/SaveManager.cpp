@@ -6,6 +6,7 @@
 
 #include "Scripts/Managers/ManagerInstance.h"
 #include "Scripts/Parameters/LevelTables.h"
+#include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -169,6 +170,17 @@ std::vector<std::vector<int>> SaveManager::LoadLevelOrder() {
         days[static_cast<std::size_t>(d)] = engine::PlainIntArray::Read(plain, key);
     }
     return days;
+}
+
+std::vector<std::string> SaveManager::SecureKeyNames() {
+    std::vector<std::string> names{"Clues", "lastColor", "GameRated"};
+    for (int lang = 0; lang < kLanguageCount; ++lang)
+        for (int day = 0; day < 7; ++day) {
+            names.push_back(DayProgressionKey(lang, day));
+            for (int level = 0; level < LevelsParameters::levelsPerDay; ++level)
+                names.push_back(ProgressionWordsKey(lang, day, level));
+        }
+    return names;
 }
 
 bool SaveManager::HasRatedGame() { return Stores().Secure().GetInt("GameRated", 0) == 1; }

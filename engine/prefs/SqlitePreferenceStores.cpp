@@ -61,7 +61,13 @@ struct SecureEntry {
 };
 
 // Sealed plaintext: a type byte, then a little-endian int, the string bytes, or the ints.
-enum : unsigned char { kTagInt = 1, kTagString = 2, kTagIntArray = 3 };
+// A deletion made while values of an unknown key remain is kept as a sealed tag alone, so that
+// the other key's value does not come back when its key does.
+enum : unsigned char { kTagInt = 1, kTagString = 2, kTagIntArray = 3, kTagDeleted = 4 };
+
+bool IsDeletion(std::string_view plaintext) {
+    return plaintext.size() == 1 && static_cast<unsigned char>(plaintext[0]) == kTagDeleted;
+}
 
 void AppendInt(std::string& out, int value) {
     const auto u = static_cast<std::uint32_t>(value);
@@ -352,6 +358,10 @@ private:
     void KeepOtherKeyFile(const PrefsCipher::Secret& secret);
     const PrefsCipher* CipherWithId(const std::optional<std::string>& id) const;
     std::size_t CountUnopenable() const;
+    bool UnknownRowsExist();
+    bool Reseal(const PrefsCipher& last);
+    std::optional<std::filesystem::path> BackUpWithJournal();
+    std::string BackupSentence() const;
     std::string FindHashed(std::string_view key, const PrefsCipher*& cipher);
     void EraseSecure(const std::string& hashed);
     void CloseDatabase();
@@ -378,6 +388,8 @@ private:
     std::vector<OtherKey> otherKeys_;
     std::string checkSummary_;  // what the database check found, for the notice
     std::optional<std::string> recoveryNotice_;  // left in the file by the recovery that made it
+    std::optional<bool> unknownRows_;             // values that no known key opens, once counted
+    std::optional<std::filesystem::path> journalBackup_;  // the save and journal as this start found them
     KeyMap<PlainValue> plain_;
     KeyMap<SecureEntry> secure_;  // by hashed key
 
@@ -485,6 +497,7 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
         SetUpKey(keyId);
         return;
     }
+    journalBackup_ = BackUpWithJournal();
     const std::string createError = CreatePrivateFile();
     const bool existed = Exists(dbPath);
     std::string detail;
@@ -1200,6 +1213,44 @@ bool SqlitePreferenceStores::Impl::MoveAsideTo(const std::filesystem::path& file
     return true;
 }
 
+// A journal beside the save means an unclean stop: it may hold writes the file lacks, or pages of
+// another save put there. Before it is read, the two as found are copied into one folder, which
+// keeps the latest such start only.
+std::optional<std::filesystem::path> SqlitePreferenceStores::Impl::BackUpWithJournal() {
+    const std::filesystem::path journal = dbPath.string() + "-wal";
+    for (const auto& file : {dbPath, journal}) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return std::nullopt;
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+        ::close(fd);
+        if (!regular) return std::nullopt;
+    }
+    const std::filesystem::path folder = dbPath.string() + ".backup";
+    const std::filesystem::path building = folder.string() + ".new", previous = folder.string() + ".old";
+    std::error_code ec;
+    std::filesystem::remove_all(building, ec);
+    std::filesystem::remove_all(previous, ec);
+    if (::mkdir(building.c_str(), 0700) != 0) return std::nullopt;
+    bool ok = true;
+    for (const auto& file : {dbPath, journal}) {
+        const std::filesystem::path copy = building / file.filename();
+        ok = ok && std::filesystem::copy_file(file, copy, ec);
+        ::chmod(copy.c_str(), 0600);
+    }
+    ok = ok && (!Exists(folder) || ::rename(folder.c_str(), previous.c_str()) == 0) &&
+         ::rename(building.c_str(), folder.c_str()) == 0;
+    std::filesystem::remove_all(ok ? previous : building, ec);
+    if (!ok) return std::nullopt;
+    SyncDirectory(dbPath.parent_path());
+    return folder;
+}
+
+std::string SqlitePreferenceStores::Impl::BackupSentence() const {
+    if (!journalBackup_) return {};
+    return " The save and its journal as this start found them are kept in " + journalBackup_->string() + ".";
+}
+
 std::optional<std::filesystem::path> SqlitePreferenceStores::Impl::CopyDatabaseAside(std::string_view reason) {
     if (db_ == nullptr) return std::nullopt;
     const std::filesystem::path copy = AsidePath(dbPath, reason);
@@ -1301,6 +1352,13 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         const std::string id = cipher_->Fingerprint();
         if (storedKeyId == id || db_ == nullptr) {
             sodium_memzero(key.secret.data(), key.secret.size());
+            // After an unclean stop the journal may have brought in values of another save.
+            const std::size_t lost = journalBackup_ && hasSecureRows ? CountUnopenable() : 0;
+            if (lost > 0)
+                Notice("Preferences: " + values(lost) + " in " + dbPath.string() +
+                       " (such as clues and progress)" + (lost == 1 ? " does" : " do") +
+                       " not open with the key file " + keyPath.string() + " and" + readAsAbsent(lost) +
+                       "; the other settings are kept." + BackupSentence());
             return;
         }
         // The key changed: what this run seals must stay readable whichever key file comes back.
@@ -1308,11 +1366,16 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         sodium_memzero(key.secret.data(), key.secret.size());
         if (hasSecureRows) {
             const PrefsCipher* last = CipherWithId(storedKeyId);
+            const bool resealed = last != nullptr && last != cipher_.get() && canWrite && Reseal(*last);
             const std::size_t lost = CountUnopenable();
-            if (last != nullptr && lost == 0) {
+            if (resealed && lost == 0) {
                 Log::Warning("Preferences: the key file " + keyPath.string() +
-                             " is not the one that saved last; what was saved with either key reads back (the "
-                             "other key is kept beside it).");
+                             " is not the one that saved last; what that key saved was sealed again under this "
+                             "one, so what was saved with either key reads back.");
+            } else if (last != nullptr && lost == 0) {
+                Log::Warning("Preferences: the key file " + keyPath.string() +
+                             " is not the one that saved last; values that only the other key holds read back "
+                             "(it is kept beside it).");
             } else if (lost > 0) {
                 const auto copy = canWrite ? CopyDatabaseAside("otherkey") : std::nullopt;
                 Notice("Preferences: the key file " + keyPath.string() + " is not the one that saved " + values(lost) +
@@ -1321,7 +1384,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                        (copy ? " A copy of the database was kept as " + copy->string() + "." : std::string()) +
                        " Putting the key file that saved " + (lost == 1 ? "it" : "them") + " back as " +
                        keyPath.string() + " recovers " + (lost == 1 ? "it" : "them") +
-                       ", and what is saved from now on stays readable.");
+                       ", and what is saved from now on stays readable." + BackupSentence());
             }
         }
         WriteKeyId();
@@ -1397,7 +1460,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         else if (!unreadable)
             message += " Putting the original key file back as " + keyPath.string() + " recovers that progress.";
         if (keyWritten) message += " What is saved from now on stays readable either way.";
-        Notice(std::move(message));
+        Notice(std::move(message) + BackupSentence());
     } else if (key.state != PrefsKeyFile::State::Missing && keyWritten) {
         Log::Warning("Preferences: the key file " + keyPath.string() + " " + what +
                      (fillEmpty ? "; it held nothing and a new key was written into it."
@@ -1549,11 +1612,13 @@ const SecureValue* SqlitePreferenceStores::Impl::SecureFind(std::string_view key
     SecureEntry& entry = it->second;
     if (!entry.opened) {
         entry.opened = true;
+        bool deletion = false;
         if (auto plaintext = cipher->Open(hashed, entry.sealed)) {
-            entry.value = Decode(*plaintext);
+            deletion = IsDeletion(*plaintext);
+            if (!deletion) entry.value = Decode(*plaintext);
             sodium_memzero(plaintext->data(), plaintext->size());
         }
-        if (!entry.value) {
+        if (!entry.value && !deletion) {
             if (!decryptFailureReported_) {
                 decryptFailureReported_ = true;
                 Log::Warning("Preferences: an encrypted value could not be opened and reads as its default.");
@@ -1598,19 +1663,66 @@ void SqlitePreferenceStores::Impl::SecureDeleteKey(std::string_view key) {
     const bool others = !otherKeys_.empty();
     if (others) BeginTransaction();
     const std::string hashed = cipher_->HashKey(key);
-    secure_.erase(hashed);
-    if (CanWrite() && secureWritable) {
-        sqlite3_stmt* st = deleteSecure_.get();
-        sqlite3_bind_blob(st, 1, hashed.data(), static_cast<int>(hashed.size()), SQLITE_STATIC);
-        Step(st);
+    if (UnknownRowsExist()) {
+        // The unknown key may hold this value too: the deletion is kept, to win over it later.
+        SecureEntry entry;
+        const std::string tag(1, static_cast<char>(kTagDeleted));
+        entry.sealed = cipher_->Seal(hashed, tag);
+        entry.opened = true;
+        auto [it, inserted] = secure_.insert_or_assign(hashed, std::move(entry));
+        (void)inserted;
+        if (CanWrite() && secureWritable) {
+            sqlite3_stmt* st = upsertSecure_.get();
+            sqlite3_bind_blob(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 2, it->second.sealed.data(), static_cast<int>(it->second.sealed.size()),
+                              SQLITE_STATIC);
+            Step(st);
+        }
+    } else {
+        secure_.erase(hashed);
+        if (CanWrite() && secureWritable) {
+            sqlite3_stmt* st = deleteSecure_.get();
+            sqlite3_bind_blob(st, 1, hashed.data(), static_cast<int>(hashed.size()), SQLITE_STATIC);
+            Step(st);
+        }
     }
     for (const OtherKey& other : otherKeys_) EraseSecure(other.cipher->HashKey(key));
     if (others) EndTransaction();
 }
 
+bool SqlitePreferenceStores::Impl::UnknownRowsExist() {
+    if (!unknownRows_) unknownRows_ = CountUnopenable() > 0;
+    return *unknownRows_;
+}
+
+// What the key that saved last holds, sealed again under the key in place, its deletions carried
+// out: all in one transaction. False when the names are not known or the writes failed.
+bool SqlitePreferenceStores::Impl::Reseal(const PrefsCipher& last) {
+    if (!options_.secureKeyNames) return false;
+    const std::vector<std::string> names = options_.secureKeyNames();
+    BeginTransaction();
+    for (const std::string& name : names) {
+        const std::string hashed = last.HashKey(name);
+        auto it = secure_.find(hashed);
+        if (it == secure_.end()) continue;
+        auto plaintext = last.Open(hashed, it->second.sealed);
+        if (!plaintext) continue;
+        if (IsDeletion(*plaintext)) {
+            SecureDeleteKey(name);
+        } else if (auto value = Decode(*plaintext)) {
+            SecureSet(name, std::move(*value));
+        }
+        sodium_memzero(plaintext->data(), plaintext->size());
+    }
+    WriteKeyId();
+    EndTransaction();
+    return writable;
+}
+
 void SqlitePreferenceStores::Impl::DeleteAll() {
     plain_.clear();
     secure_.clear();
+    unknownRows_ = false;
     BeginTransaction();
     if (CanWrite()) {
         const int rc = sqlite3_exec(db_, "DELETE FROM plain; DELETE FROM secure;", nullptr, nullptr, nullptr);

@@ -28,6 +28,9 @@ struct PrefsOptions {
     bool echoNoticesToStderr = false;
     // Tests and tools: keep everything in memory and say nothing about it (dataDirectory is ignored).
     bool memoryOnly = false;
+    // The names the encrypted store may hold. With them, when the key in place is not the one
+    // that saved last and that one is known, what it saved is sealed again under the key in place.
+    std::function<std::vector<std::string>()> secureKeyNames;
     // Tests: called with the name of each step of recovering a damaged save, before it is taken.
     std::function<void(std::string_view step)> recoveryStep;
 };

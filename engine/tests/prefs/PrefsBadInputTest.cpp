@@ -353,7 +353,7 @@ TEST_P(DamagedKeyFile, RestoringTheKeyInPlaceRecovers) {
     auto stores = OpenStores(dir.path());
     // The key differs from the last one used, but what either key saved reads back.
     EXPECT_THAT(stores->Notices(), IsEmpty());
-    EXPECT_TRUE(sink.Contains("either key"));
+    EXPECT_TRUE(sink.Contains("what was saved with either key reads back"));
     ExpectKept(*stores);
     ExpectSecureKept(*stores);
     EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
@@ -528,19 +528,37 @@ void PrintTo(const KeyReturnCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyReturn : public KeptKey, public ::testing::WithParamInterface<KeyReturnCase> {};
 
-TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
+// What was played last, whichever key it was saved with: the run without the key left 7 clues,
+// finished level 12 (its word progress deleted) and day progress 5; only the original key
+// saved the colour.
+void ExpectPlayedWithoutTheKey(engine::SqlitePreferenceStores& stores) {
+    EXPECT_EQ(stores.Secure().GetInt("Clues", 10), 7);
+    EXPECT_EQ(stores.Secure().GetString("lastColor"), "amber");
+    EXPECT_FALSE(stores.Secure().HasKey("CurrentWords1012"));
+    EXPECT_THAT(stores.Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(99));
+    EXPECT_EQ(stores.Secure().GetInt("DayLevelUnlocked10", 0), 5);
+}
+
+TEST_P(KeyReturn, WhatWasPlayedWithoutTheKeyStaysOnceTheOriginalIsBack) {
+    {
+        auto stores = OpenStores(dir.path());
+        stores->Secure().SetInt("DayLevelUnlocked10", 3);
+    }
+    originalKey = ReadFile(keyPath);
     GetParam().loseKey(keyPath);
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
     {
         auto stores = OpenStores(dir.path());
         ASSERT_THAT(stores->Notices(), SizeIs(1));
-        EXPECT_THAT(stores->Notices()[0], HasSubstr("3 encrypted values"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("4 encrypted values"));
         EXPECT_THAT(stores->Notices()[0], HasSubstr("read as absent"));
         EXPECT_THAT(stores->Notices()[0], HasSubstr("back as " + keyPath.string() + " recovers"));
         ExpectKept(*stores);
         ExpectSecureAbsent(*stores);
         SaveWithoutTheKey(*stores);
+        stores->Secure().DeleteKey("CurrentWords1012");
+        stores->Secure().SetInt("DayLevelUnlocked10", 5);
     }
     // The advice: the original key file back under its name.
     PutKeyBack();
@@ -548,23 +566,25 @@ TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
     {
         auto stores = OpenStores(dir.path());
         EXPECT_THAT(stores->Notices(), IsEmpty());
-        EXPECT_TRUE(sink.Contains("either key")) << "the key change goes unsaid";
+        EXPECT_TRUE(sink.Contains("sealed again under this one")) << "the key change goes unsaid";
         ExpectKept(*stores);
-        // Where both keys saved a value, the original key's is the progress the player wants back.
-        ExpectSecureKept(*stores);
+        ExpectPlayedWithoutTheKey(*stores);
         EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
         EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1013", 1, 99), ElementsAre(50, 50));
         // A value written or deleted now is so under both keys.
         stores->Secure().DeleteKey("GameRated");
         stores->Secure().SetIntArray("CurrentWords1013", {50, 50, 3});
     }
+    // Everything is under the original key now: the other one is no longer needed.
+    for (const auto& other : FilesStartingWith(dir.path(), "prefs.key.other-")) std::filesystem::remove(other);
     sink.Clear();
     auto stores = OpenStores(dir.path());
     EXPECT_THAT(stores->Notices(), IsEmpty());
     EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
     EXPECT_FALSE(stores->Secure().HasKey("GameRated"));
     EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1013", 1, 99), ElementsAre(50, 50, 3));
-    ExpectSecureKept(*stores);
+    ExpectKept(*stores);
+    ExpectPlayedWithoutTheKey(*stores);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -590,6 +610,46 @@ TEST_F(KeyReturnWithoutTheOtherKey, SaysWhichValuesCannotBeRead) {
     EXPECT_THAT(stores->Notices()[0], HasSubstr("read as absent"));
     ExpectSecureKept(*stores);
     EXPECT_FALSE(stores->Secure().HasKey("GameRated"));
+}
+
+// ---- a journal from somewhere else ----
+
+// A journal that a killed run of another data folder left, put beside the save: what it brings
+// in that no key opens is counted, and the save as found is kept whole with it.
+TEST(ForeignJournal, ValuesNoKeyOpensAreCountedAndTheSaveAsFoundIsKept) {
+    TempDir mine, other;
+    Populate(mine.path());
+    Populate(other.path());
+    {
+        RawDb raw(other / "prefs.db");
+        ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=WAL"));
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_TRUE(raw.Exec("CREATE TEMP TABLE kept AS SELECT * FROM secure; DELETE FROM secure;"
+                             "INSERT INTO secure SELECT * FROM kept; UPDATE plain SET value = 8 WHERE key = 'Lang'"));
+    }
+    const std::string saved = ReadFile(mine / "prefs.db");
+    std::filesystem::copy_file(other / "prefs.db-wal", mine / "prefs.db-wal");
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    const auto backup = mine / "prefs.db.backup";
+    {
+        auto stores = OpenStores(mine.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("3 encrypted values in " + (mine / "prefs.db").string()));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("do not open with the key file"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("kept in " + backup.string()));
+        ExpectSecureAbsent(*stores);
+    }
+    EXPECT_THAT(Listing(backup), ElementsAre("prefs.db", "prefs.db-wal"));
+    EXPECT_TRUE(ReadFile(backup / "prefs.db") == saved);
+    // The kept save without the stray journal, with the player's key, has everything back.
+    TempDir restored;
+    std::filesystem::copy_file(backup / "prefs.db", restored / "prefs.db");
+    std::filesystem::copy_file(mine / "prefs.key", restored / "prefs.key");
+    auto recovered = OpenStores(restored.path());
+    EXPECT_THAT(recovered->Notices(), IsEmpty());
+    ExpectKept(*recovered);
+    ExpectSecureKept(*recovered);
 }
 
 // ---- files the player's account cannot read ----
