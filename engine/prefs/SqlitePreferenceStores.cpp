@@ -192,6 +192,11 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// The checks with no cap on what they report: past the default 100 errors they stop before
+// naming the pages that a damaged page cut off, which are lost too.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check(1000000)";
+constexpr const char* kQuickCheck = "PRAGMA quick_check(1000000)";
+
 // The check's report in a few words: "3 damaged pages" rather than its lines.
 std::string SummariseCheck(const std::vector<std::string>& rows) {
     std::vector<long> pages;
@@ -798,7 +803,7 @@ bool SqlitePreferenceStores::Impl::ReadSalvage(const std::filesystem::path& file
         {
             std::vector<std::string> rows;
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK)
+            if (sqlite3_prepare_v2(db, kQuickCheck, -1, &st, nullptr) == SQLITE_OK)
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
                     rows.emplace_back(row ? row : "");
@@ -1044,7 +1049,7 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         Statement st;
         // The full check: the quick one misses keys out of order, under which an update can be
         // written beside the value it replaces and the old one read back at the next launch.
-        if (!st.Prepare(db_, "PRAGMA integrity_check")) return fail(sqlite3_extended_errcode(db_));
+        if (!st.Prepare(db_, kIntegrityCheck)) return fail(sqlite3_extended_errcode(db_));
         std::vector<std::string> rows;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));

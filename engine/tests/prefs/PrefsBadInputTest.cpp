@@ -981,6 +981,38 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged page that leads to many others: the notice counts every page lost with it.
+TEST(DamagedSaveSalvage, CountsThePagesLostBehindADamagedOne) {
+    TempDir dir;
+    {
+        auto stores = OpenStores(dir.path());
+        stores->Plain().SetInt("Lang", 3);
+        engine::PrefsTransaction scope(*stores);
+        // Enough small rows that the table's top page points at over a hundred others.
+        for (int i = 0; i < 30000; ++i) stores->Plain().SetInt("filler" + std::to_string(i), i);
+    }
+    int root = 0;
+    {
+        RawDb raw(dir / "prefs.db");
+        root = std::stoi(raw.Scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'plain'"));
+    }
+    // The top page's cells overwritten, its header and cell pointers left: every cell is out of range.
+    std::string bytes = ReadFile(dir / "prefs.db");
+    const std::size_t page = static_cast<std::size_t>(root - 1) * 4096;
+    ASSERT_EQ(bytes.at(page), '\x02') << "the table's top page is not an interior page";
+    const std::size_t cells = (static_cast<unsigned char>(bytes[page + 5]) << 8) | static_cast<unsigned char>(bytes[page + 6]);
+    const int children = ((static_cast<unsigned char>(bytes[page + 3]) << 8) | static_cast<unsigned char>(bytes[page + 4])) + 1;
+    ASSERT_GT(children, 100);
+    bytes.replace(page + cells, 4096 - cells, std::string(4096 - cells, '\xff'));
+    WriteFile(dir / "prefs.db", bytes);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    // The top page and every page below it.
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("is damaged (" + std::to_string(children + 1) + " damaged pages)"));
+}
+
 // ---- notices that say what happened ----
 
 // A damaged file the player cannot move or write: the notice names the damage.
