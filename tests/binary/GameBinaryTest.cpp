@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "EarlierSave.h"
 #include "GameBinaryRun.h"
 #include "engine/headless/TempFolder.h"
@@ -249,6 +251,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"[error] Preferences: the saved file ", "is a link to elsewhere.db, which does not exist",
                      "the link is left as it is", "last only until the game closes"}},
                    {"prefs.db"}},
+        BinaryCase{"JournalOfAnotherFolder",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       // A killed run of another data folder left its journal, which is put beside this save.
+                       const auto other = dir.parent_path() / "other";
+                       std::filesystem::create_directory(other);
+                       EarlierSave(other);
+                       sqlite3* db = nullptr;
+                       ASSERT_EQ(sqlite3_open((other / "prefs.db").c_str(), &db), SQLITE_OK);
+                       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                       EXPECT_EQ(sqlite3_exec(db, "CREATE TEMP TABLE kept AS SELECT * FROM secure; DELETE FROM secure;"
+                                                  "INSERT INTO secure SELECT * FROM kept;",
+                                              nullptr, nullptr, nullptr),
+                                 SQLITE_OK);
+                       sqlite3_close(db);
+                       std::filesystem::copy_file(other / "prefs.db-wal", dir / "prefs.db-wal");
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: 1 encrypted value in ", "does not open with the key file",
+                     "reads as absent", "as this start found them are kept in ", "prefs.db.backup."}},
+                   {"prefs.db", "prefs.db.backup", "prefs.key"}},
         BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
         BinaryCase{"ScreenshotThatCannotBeWritten",
                    Nothing,
