@@ -281,9 +281,6 @@ struct Salvage {
     bool Empty() const { return plain.empty() && secure.empty(); }
 };
 
-}  // namespace
-
-namespace {
 // A file: URI for the path, with the characters that URIs reserve escaped.
 std::string ImmutableUri(const std::filesystem::path& path) {
     std::string uri = "file:";
@@ -909,6 +906,7 @@ bool SqlitePreferenceStores::Impl::ReadSalvage(const std::filesystem::path& file
     return true;
 }
 
+// What a damaged save still holds, for this run only (it could not be carried into a fresh one).
 void SqlitePreferenceStores::Impl::ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId) {
     if (salvage.keyId) keyId = salvage.keyId;
     for (auto& [key, value] : salvage.plain) plain_.insert_or_assign(key, value);
@@ -917,32 +915,6 @@ void SqlitePreferenceStores::Impl::ApplySalvage(Salvage& salvage, std::optional<
         entry.sealed = sealed;
         secure_.insert_or_assign(hkey, std::move(entry));
     }
-    if (!CanWrite()) return;
-    BeginTransaction();
-    for (auto& [key, value] : salvage.plain) {
-        sqlite3_stmt* st = upsertPlain_.get();
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&value))
-            sqlite3_bind_int(st, 2, *i);
-        else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
-        Step(st);
-    }
-    for (auto& [hkey, sealed] : salvage.secure) {
-        sqlite3_stmt* st = upsertSecure_.get();
-        sqlite3_bind_blob(st, 1, hkey.data(), static_cast<int>(hkey.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
-        Step(st);
-    }
-    if (salvage.keyId) {
-        sqlite3_stmt* st = upsertMeta_.get();
-        sqlite3_bind_text(st, 1, kKeyIdName, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, salvage.keyId->data(), static_cast<int>(salvage.keyId->size()), SQLITE_STATIC);
-        Step(st);
-    }
-    EndTransaction();
 }
 
 // Writes that a killed run committed may still wait in the journal, which a read-only open
