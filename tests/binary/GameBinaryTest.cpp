@@ -274,6 +274,33 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"[error] Preferences: 1 encrypted value in ", "does not open with the key file",
                      "reads as absent", "as this start found them are kept in ", "prefs.db.backup."}},
                    {"prefs.db", "prefs.db.backup", "prefs.key"}},
+        BinaryCase{"OriginalKeyFileBack",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       auto open = [&] {
+                           engine::PrefsOptions options;
+                           options.dataDirectory = dir;
+                           return engine::SqlitePreferenceStores::Open(options);
+                       };
+                       open()->Secure().SetInt("DayLevelUnlocked10", 3);
+                       const std::string original = ReadFile(dir / "prefs.key");
+                       std::filesystem::remove(dir / "prefs.key");
+                       {
+                           // Monday's levels 3 and 4 played without the key.
+                           auto stores = open();
+                           stores->Secure().DeleteKey("CurrentWords103");
+                           stores->Secure().SetInt("DayLevelUnlocked10", 5);
+                       }
+                       WriteFile(dir / "prefs.key", original);
+                       std::filesystem::permissions(dir / "prefs.key", std::filesystem::perms::owner_read |
+                                                                           std::filesystem::perms::owner_write);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[warning] Preferences: the key file ", "is not the one that saved last",
+                     "sealed again under this one", "what was saved with either key reads back"}},
+                   {"prefs.db", "prefs.db.keyless-*", "prefs.key", "prefs.key.other-*", "prefs.key.other-*"}},
         BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
         BinaryCase{"ScreenshotThatCannotBeWritten",
                    Nothing,
