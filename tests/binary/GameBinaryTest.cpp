@@ -64,6 +64,7 @@ struct BinaryCase {
     std::vector<std::string> files;     // left in the folder; a trailing * matches a name's start
     std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
     int status = -1;                    // the run's exit status, when not -1
+    rlim_t fileLimit = 0;               // files limited to this many bytes, as on a full disk, when not 0
 };
 
 void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
@@ -97,6 +98,7 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
     GameStart start;
     start.asPlayer = c.asPlayer;
+    start.fileLimit = c.fileLimit;
     if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
     start.env = c.env;
     // Names in the arguments and settings are below the test's folder.
@@ -242,6 +244,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "could not be moved aside (Permission denied)", "it is left as it is"},
                     {"[warning] App events: ", "could not be opened: Permission denied"}},
                    {"prefs.db", "prefs.key"}},
+        BinaryCase{"DamagedSaveOnAFullDisk",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       DamageOnePage(dir / "prefs.db");
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "is damaged (1 damaged page)",
+                     "could not be moved aside (a fresh save cannot be written beside it", "it is left as it is"},
+                    {"[warning] App events: ", "could not be written"}},
+                   {"prefs.db", "prefs.key"},
+                   {},
+                   -1,
+                   1},
         BinaryCase{"PipeAsSave",
                    [](const auto& dir) {
                        EarlierSave(dir);
