@@ -964,6 +964,7 @@ class Builder:
             self.by_length[len(k)].append(k)
         self.used = set()
         self.limit = {}
+        self.relax = 0  # grades below each cell's limit that the letter figures needed
         self.supply = []
         self.word_grade = word_grades(lang, rank)
         self.grades = None
@@ -984,7 +985,7 @@ class Builder:
         as fair as the run's entries of that size were given when the classes were dealt."""
         if self.forbid_run[r] and self.forbid_run[r] & set(key):
             return False
-        return n is None or self.grade(key, n, r) <= self.limit.get((r, len(key), n), 0)
+        return n is None or self.grade(key, n, r) <= self.limit.get((r, len(key), n), 0) + self.relax
 
     def easy_run(self, r):
         return self.lang.profile["runs"][r]["value"] % 50 <= LOW_VALUE
@@ -1920,6 +1921,14 @@ def main():
     if cost and b.letter_groups:
         src = lang.cfg["sources"]
         fixed = b.exact_letter_fix(entries, src.get("letterFixCandidates", 6), src.get("letterFixSeconds", 120))
+        while fixed is None and b.grades is not None and b.relax < len(GRADES["easy"]) - 1:
+            # The letter figures come first: classes one grade less fair may serve them.
+            b.relax += 1
+            fixed = b.exact_letter_fix(entries, src.get("letterFixCandidates", 6), src.get("letterFixSeconds", 120))
+        if b.relax:
+            b.supply.append({"letterFigures": "met" if fixed is not None else "not met", "gradesBelowFair": b.relax})
+            print(f"letter figures: {'met' if fixed is not None else 'not met'} with classes up to {b.relax} grades "
+                  "less fair than each cell was dealt")
         cost = cost if fixed is None else fixed
     if cost and b.letter_groups:
         cost = b.meet_groups(entries)
@@ -1961,6 +1970,8 @@ def main():
         print("words each rule dropped:", json.dumps(lang.rule_drops))
         print("quoted words the rules would drop:", json.dumps(lang.quoted_drops, ensure_ascii=False))
     for c in b.supply:
+        if "run" not in c:
+            continue
         print(f"supply short: run {c['run']} (value {c['value']}), {c['words']} words of {c['length']} letters: "
               f"needs {c['need']}, fair classes {c['fairClasses']} ({c['fairTakenElsewhere']} taken by other entries)"
               + (f" without {c['keptOutLetters']}" if c["keptOutLetters"] else "") + "; dealt "
