@@ -1498,12 +1498,17 @@ class Builder:
 
     def stem_set(self, key, n, r):
         """The stems an entry of the class rests on: each shown word's dictionary stems, or the word
-        itself where it has none of its own (CONSERVAS CONVERSAS rest on CONSERVAR, CONVERSAR)."""
+        itself where it has none of its own (CONSERVAS CONVERSAS rest on CONSERVAR, CONVERSAR); a
+        stem ending in one of `wordRules.rootEndings` counts as what is left before it (Russian
+        participles, which the dictionary lists as stems of their own: ЗАДАРИВАЮЩИЙ as ЗАДАРИВА-)."""
         rules = self.lang.rules
+        endings = sorted(rules.cfg.get("rootEndings", []), key=len, reverse=True)
         out = set()
         for w in self.words_of(key, n, r):
-            own = rules.stems(w) - {w}
-            out |= own or {w}
+            for st in rules.stems(w) - {w} or {w}:
+                # A stem that is itself a form of a root (a participle of its verb) counts as the root.
+                cut = next((e for e in endings if st.endswith(e) and len(st) - len(e) >= 3), "")
+                out.add(st[: len(st) - len(cut)] + ("-" if cut else ""))
         return frozenset(out)
 
     def limit_repeats(self, entries, most=MOST_ON_ONE_STEM_SET):
