@@ -987,6 +987,10 @@ class Builder:
             return False
         return n is None or self.grade(key, n, r) <= self.limit.get((r, len(key), n), 0) + self.relax
 
+    def easy_fair(self, key):
+        """1 when two words of the class are fair at the easy values, else 0."""
+        return int(self.grades is not None and self.grades[key][0][1] == 0)
+
     def easy_run(self, r):
         return self.lang.profile["runs"][r]["value"] % 50 <= LOW_VALUE
 
@@ -1013,7 +1017,8 @@ class Builder:
                 miss = (0, 0 if self.in_rank[k][n] else 1)
             else:
                 miss = (0, 0)
-            s = (self.grade(k, n, r), miss, self.class_score(k, n), k)
+            # Away from the easy values, classes an easy entry could show fairly come last.
+            s = (self.grade(k, n, r), miss, 0 if low else self.easy_fair(k), self.class_score(k, n), k)
             if best is None or s < best:
                 best = s
         if best is None:
