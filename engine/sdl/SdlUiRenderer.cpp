@@ -379,7 +379,22 @@ void SdlUiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
         place.tx += std::round(corner.x) - corner.x;
         place.ty += std::round(corner.y) - corner.y;
     }
-    DrawPart(rendered->texture, Rect{0, 0, 1, 1}, Rect{x, yTop - h, w, h}, place, text.color, text.color);
+    const Rect box{x, yTop - h, w, h};
+    if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
+        // The rim: the glyphs in the rim's colour at every whole-pixel offset within its width.
+        Color rim = text.outlineColor;
+        rim.a *= text.color.a;
+        const int r = std::max(1, static_cast<int>(std::lround(text.outlineWidth * sy)));
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if ((dx == 0 && dy == 0) || dx * dx + dy * dy > r * r + r) continue;
+                Affine shifted = place;
+                shifted.tx += static_cast<float>(dx);
+                shifted.ty += static_cast<float>(dy);
+                DrawPart(rendered->texture, Rect{0, 0, 1, 1}, box, shifted, rim, rim);
+            }
+    }
+    DrawPart(rendered->texture, Rect{0, 0, 1, 1}, box, place, text.color, text.color);
 }
 
 void SdlUiRenderer::DrawParticles(const ParticleEffect& effect, const UiDrawItem& item) {
