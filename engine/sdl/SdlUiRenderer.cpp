@@ -141,6 +141,7 @@ void SdlUiRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
     SDL_RenderFillRect(renderer_, &whole);
 
     drawn_ = 0;
+    engine_ = &engine;
     const std::vector<UiDrawItem> items = UiSystem::Of(engine).BuildDrawList(engine);
     for (const UiDrawItem& item : items) {
         if (!item.graphic || !ApplyClip(item)) continue;
@@ -277,12 +278,12 @@ void SdlUiRenderer::DrawPart(SDL_Texture* texture, const Rect& unit, const Rect&
 }
 
 void SdlUiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
-    Rect rect = item.rect;
     const Affine& m = item.toScreen;
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    if (rect.width <= 0 || rect.height <= 0 || sx <= 0 || sy <= 0) return;
+    if (item.rect.width <= 0 || item.rect.height <= 0 || sx <= 0 || sy <= 0) return;
 
     Color bottom = image.color, top = image.color;
+    const Material::Layers* layers = nullptr;
     if (const Material* material = image.material.get()) {
         if (material->shader == "tinted") {
             bottom = top = image.color * material->GetColor("_NewColor");
@@ -290,12 +291,24 @@ void SdlUiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
             top = image.color * material->GetColor("_TopColor");
             bottom = image.color * material->GetColor("_BottomColor");
         }
+        if (image.sprite && engine_) layers = material->LayersOf(image.sprite->path);
     }
-    if (top.a <= 0 && bottom.a <= 0) return;
+    auto layer = [&](const std::string& path) {
+        if (path.empty() || image.color.a <= 0) return;
+        if (auto sprite = engine_->resources().LoadSprite(path))
+            DrawPicture(image, sprite.get(), item.rect, m, image.color, image.color);
+    };
+    if (layers) layer(layers->under);
+    if (top.a > 0 || bottom.a > 0) DrawPicture(image, image.sprite.get(), item.rect, m, bottom, top);
+    if (layers) layer(layers->over);
+}
 
+void SdlUiRenderer::DrawPicture(const Image& image, const Sprite* sprite, Rect rect, const Affine& m, Color bottom,
+                                Color top) {
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     SDL_Texture* texture = nullptr;
-    if (image.sprite) {
-        const SpriteTexture* picture = sprites_.Get(*image.sprite, static_cast<int>(std::ceil(rect.width * sx)),
+    if (sprite) {
+        const SpriteTexture* picture = sprites_.Get(*sprite, static_cast<int>(std::ceil(rect.width * sx)),
                                                     static_cast<int>(std::ceil(rect.height * sy)));
         if (!picture) return;  // reported by the cache
         texture = picture->texture;
