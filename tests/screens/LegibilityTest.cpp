@@ -40,7 +40,6 @@ constexpr double kGivenPair = 1.8;  // letters whose colour and ground are both 
 // Faults of today's game that a later change mends: (screen, label). Each must still fail
 // somewhere; once it passes everywhere it leaves the list.
 const std::set<std::pair<std::string, std::string>> kToMend = {
-    {"game screen", "overlay above everything"},
     {"days screen", "textprogress1 inside its ring"},
     {"list", "textprogressday inside its ring"},
     {"popup 4", "rateBisPanelTitleText clear of the close button"},
@@ -370,6 +369,8 @@ TEST_F(LegibilityTest, TheOverlayIsDrawnAboveEverything) {
     const auto items = engine::UiSystem::Of(eng()).BuildDrawList(eng());
     for (std::size_t i = static_cast<std::size_t>(first) + 1; i < items.size(); ++i) {
         const engine::GameObject* go = &items[i].graphic->gameObject();
+        // The scene flow's fade lies over every scene.
+        if (items[i].canvas && items[i].canvas->gameObject().name().rfind("CanvasScenesChanges", 0) == 0) continue;
         bool under = false;
         for (const engine::GameObject* p = go; p && !under; p = p->parent()) under = p == &overlay;
         if (!under && above.empty()) above = go->name();
@@ -377,6 +378,19 @@ TEST_F(LegibilityTest, TheOverlayIsDrawnAboveEverything) {
     Shape("game screen", "any", "-", "overlay above everything", above.empty(), above + " is drawn over the overlay");
     Save("overlay");
     Verdict();
+}
+
+// A tap on the overlay where the clue counter lies behind it closes the overlay and spends nothing.
+TEST_F(LegibilityTest, ATapOnTheOverlayOverTheCounterOnlyClosesIt) {
+    Open(1, 0, 0, /*firstLaunch=*/true);
+    ASSERT_TRUE(driver().StepUntil([&] { return board().IsWaitingForInput(); }, 200));
+    ASSERT_NE(driver().Find("howtoplaybg"), nullptr);
+    driver().TapAt(driver().ScreenPointOf("clues"));
+    Frames(30);
+    EXPECT_EQ(driver().Find("howtoplaybg"), nullptr);
+    EXPECT_EQ(Counter().nbClues, 10);
+    EXPECT_EQ(Clues(), 10);
+    EXPECT_EQ(board().registeredLetterIndex, 0);
 }
 
 // The level-complete panel, and the bonus panel of a first surprise level on each day (the
