@@ -42,12 +42,8 @@ constexpr double kGivenPair = 1.8;  // letters whose colour and ground are both 
 const std::set<std::pair<std::string, std::string>> kToMend = {
     {"days screen", "textprogress1 inside its ring"},
     {"list", "textprogressday inside its ring"},
-    {"popup 4", "rateBisPanelTitleText clear of the close button"},
-    {"popup 4", "rateBisPanelTitleText inside its box"},
-    {"popup 5", "goVelmoraPanelTitleText inside its box"},
     {"list", "levelName"},
     {"list", "levelDetails"},
-    {"popup 3", "ratePanelTitleText clear of the close button"},
     {"bonus panel", "panelNextCluesText off the circles"},
     {"board", "counter punch on the screen"},
     {"board", "bulb"},
