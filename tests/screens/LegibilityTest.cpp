@@ -43,7 +43,6 @@ const std::set<std::pair<std::string, std::string>> kToMend = {
     {"list", "levelName"},
     {"list", "levelDetails"},
     {"bonus panel", "panelNextCluesText off the circles"},
-    {"board", "counter punch on the screen"},
     {"board", "bulb"},
     {"board", "pill"},
     {"board", "reset"},
