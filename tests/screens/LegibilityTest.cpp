@@ -42,7 +42,6 @@ constexpr double kGivenPair = 1.8;  // letters whose colour and ground are both 
 const std::set<std::pair<std::string, std::string>> kToMend = {
     {"list", "levelName"},
     {"list", "levelDetails"},
-    {"bonus panel", "panelNextCluesText off the circles"},
     {"board", "bulb"},
     {"board", "pill"},
     {"board", "reset"},
