@@ -40,15 +40,8 @@ constexpr double kGivenPair = 1.8;  // letters whose colour and ground are both 
 // Faults of today's game that a later change mends: (screen, label). Each must still fail
 // somewhere; once it passes everywhere it leaves the list.
 const std::set<std::pair<std::string, std::string>> kToMend = {
-    {"list", "levelName"},
-    {"list", "levelDetails"},
-    {"board", "gameTitle"},
-    {"board", "gameTitle2"},
     {"days screen", "after a slide"},
     {"list", "gear under the sliding screens"},
-    {"popup 3", "buttonRateGreyText"},
-    {"popup 4", "buttonRateBisGreyText"},
-    {"popup 5", "buttonGoVelmoraOrangeText"},
 };
 
 struct Row {
