@@ -40,8 +40,6 @@ constexpr double kGivenPair = 1.8;  // letters whose colour and ground are both 
 // Faults of today's game that a later change mends: (screen, label). Each must still fail
 // somewhere; once it passes everywhere it leaves the list.
 const std::set<std::pair<std::string, std::string>> kToMend = {
-    {"days screen", "after a slide"},
-    {"list", "gear under the sliding screens"},
 };
 
 struct Row {
