@@ -8,6 +8,7 @@ level that holds a wanted table entry is read back from the plain store of that 
 """
 import argparse
 import contextlib
+import itertools
 import math
 import os
 import shutil
@@ -56,6 +57,15 @@ def solve(words, start):
     return lines, after
 
 
+def wrong_order(words):
+    """Tile indexes of the target word (word 0) in an order that spells no word of the level."""
+    letters = words[0]
+    for order in itertools.permutations(range(len(letters))):
+        if "".join(letters[k] for k in order) not in words:
+            return list(order)
+    raise SystemExit("every order of %s is a word" % letters)
+
+
 def options():
     """The command line of the screenshot scripts: the game binary and the folder the shots go
     to, which is made."""
@@ -95,6 +105,12 @@ def main():
     shot("board-13-letters-de", 0, entry=1055, lines=["120 screenshot " + out("board-13-letters-de")])
     shot("board-crowded", 0, entry=2168, lines=["120 screenshot " + out("board-crowded")])
     shot("clue-used", 1, entry=0, lines=["80 tap clues", "82 tap gameLetter(Clone)#1", "120 screenshot " + out("clue-used")])
+    words = words_of(1, entry_at(base, 0, 0))
+    taps, done = solve(words[:1], 75)
+    shot("board-found", 1, level=0, lines=taps + ["%d screenshot %s" % (done + 40, out("board-found"))])
+    order = wrong_order(words)
+    taps = ["%d tap gameLetter(Clone)#%d" % (75 + 2 * i, k) for i, k in enumerate(order)]
+    shot("wrong-word", 1, level=0, lines=taps + ["%d screenshot %s" % (75 + 2 * (len(order) - 1) + 36, out("wrong-word"))])
     taps, done = solve(words_of(1, 0), 75)
     shot("panel", 1, entry=0, lines=taps + ["%d screenshot %s" % (done + 140, out("panel"))])
     taps, done = solve(words_of(1, 77), 75)
@@ -105,6 +121,19 @@ def main():
         words = words_of(1, entry_at(base, 0, level))
         taps, done = solve(words, 75)
         shot(name, 1, level=level, lines=taps + ["%d screenshot %s" % (done + 202 + 40, out(name))])
+    # Every day's last level solved, one run a day on one data folder: the first leaves a finished
+    # day on the days screen, the last the end-of-game popup.
+    last = os.path.join(work, "last")
+    shutil.copytree(base, last)
+    for day in range(7):
+        taps, done = solve(words_of(1, entry_at(base, day, 316)), 75)
+        if day == 0:
+            taps.append("%d screenshot %s" % (done + 270, out("days-finished")))
+        elif day == 6:
+            taps.append("%d screenshot %s" % (done + 200, out("popup-end")))
+        play(args.binary, last, os.path.join(work, "last.txt"), taps, "--level", "1:%d:316" % day, "--frames", str(done + 280))
+    print("wrote", out("days-finished"))
+    print("wrote", out("popup-end"))
     shutil.rmtree(work)
 
 
