@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -58,6 +59,8 @@ struct BinaryCase {
     // Standard error's lines in order: how each begins, then words it holds.
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> files;     // left in the folder; a trailing * matches a name's start
+    std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
+    int status = -1;                    // the run's exit status, when not -1
 };
 
 void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
@@ -74,6 +77,7 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     GTEST_SKIP() << "the game binary is not built here";
 #endif
     const BinaryCase& c = GetParam();
+    if (const std::string why = binary_test::CannotRunAsPlayer(); c.asPlayer && !why.empty()) GTEST_SKIP() << why;
     engine::TempFolder root;
     const auto dir = root / "data";
     std::filesystem::create_directory(dir);
@@ -91,8 +95,20 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     GameStart start;
     start.asPlayer = c.asPlayer;
     if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
-    const std::string err = RunGame(args, start).err;
+    start.env = c.env;
+    // Names in the arguments and settings are below the test's folder.
+    start.workDir = root.path();
+    std::vector<std::filesystem::path> special;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path()))
+        if (!entry.is_symlink() && !entry.is_regular_file() && !entry.is_directory()) special.push_back(entry.path());
+    const binary_test::GameRun run = RunGame(args, start);
+    const std::string& err = run.err;
     SCOPED_TRACE("stderr:\n" + err);
+    if (c.status != -1) {
+        EXPECT_EQ(run.status, c.status);
+    }
+    // A device or pipe an option names stays what it is.
+    for (const auto& path : special) EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << path;
 
     // What the run said: the expected lines in order, and every store notice one whole line.
     std::vector<std::string> said;
@@ -126,11 +142,29 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     }
     // A named file that is not a key stays as it was.
     if (*c.keyFile) EXPECT_EQ(ReadFile(dir / c.keyFile), namedBefore);
-    if (std::filesystem::exists(dir / "prefs.db") && c.name == std::string("FreshFolder"))
-        EXPECT_EQ(Mode(dir / "prefs.db"), 0600u);
+    // Every file the game makes in its folder is readable by the player only.
+    if (c.name == std::string("FreshFolder")) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "sprite-sizes.txt"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) EXPECT_EQ(Mode(entry.path()), 0600u) << entry.path();
+    }
 }
 
 void Nothing(const std::filesystem::path&) {}
+
+// A device beside the data folder (a pipe where devices cannot be made), named "device".
+void Device(const std::filesystem::path& dir) {
+    const auto path = dir.parent_path() / "device";
+    if (::geteuid() != 0 || ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    }
+}
+
+// The game's assets beside the data folder, as "assets", without the first scene.
+void AssetsWithoutFirstScene(const std::filesystem::path& dir) {
+    const auto assets = dir.parent_path() / "assets";
+    std::filesystem::copy(VELMORA_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "Scenes" / "start.json");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GameBinary,
@@ -202,6 +236,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "could not be moved aside (Permission denied)", "it is left as it is"}},
                    {"prefs.db", "prefs.key"}},
         BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
+        BinaryCase{"StateFileIsADevice", Device, {"--state-out", "device"}, "", false,
+                   {{"velmora-cup: option --state-out names a device or other special file, not a file: \"device\""}},
+                   {}, {}, 2},
+        BinaryCase{"StateFileLinksToADevice",
+                   [](const auto& dir) {
+                       Device(dir);
+                       std::filesystem::create_symlink("device", dir.parent_path() / "link");
+                   },
+                   {"--state-out", "link"}, "", false,
+                   {{"velmora-cup: option --state-out names a device or other special file, not a file: \"link\""}},
+                   {}, {}, 2},
+        BinaryCase{"ScreenshotIsADevice", Device, {"--screenshot", "device"}, "", false,
+                   {{"velmora-cup: option --screenshot names a device or other special file, not a file: \"device\""}},
+                   {}, {}, 2},
+        BinaryCase{"ScreenshotIsAFolder", Nothing, {"--screenshot", "data"}, "", false,
+                   {{"velmora-cup: option --screenshot names a folder, not a file: \"data\""}}, {}, {}, 2},
+        BinaryCase{"InputThatNeverEnds", Nothing, {"--input", "/dev/zero"}, "", false,
+                   {{"velmora-cup: option --input /dev/zero: line 1: longer than 65536 bytes"}}, {}, {}, 2},
+        BinaryCase{"MissingFirstScene", AssetsWithoutFirstScene, {}, "", false,
+                   {{"velmora-cup: the first scene \"start\" is missing: no file assets/Scenes/start.json"}},
+                   {"prefs.db", "prefs.key"}, {{"VELMORA_ASSETS_DIR", "assets"}}, 2},
         BinaryCase{"ScreenshotThatCannotBeWritten",
                    Nothing,
                    {"--screenshot", "/nonexistent-folder/shot.png"},
@@ -211,6 +266,42 @@ INSTANTIATE_TEST_SUITE_P(
                    {"prefs.db", "prefs.key"}},
         BinaryCase{"MissingFont", Nothing, {"--font", "/nonexistent-font.ttf"}, "", false,
                    {{"velmora-cup: font file not found"}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A setting of the wrong form is said in one line, before anything else and even with --help,
+// and its default is kept.
+BinaryCase RefusedSetting(const char* variable, const char* value, const char* kept) {
+    return BinaryCase{variable, Nothing, {"--help"}, "", false,
+                      {{std::string("[error] Setting ") + variable + " is not valid; keeping \"" + kept + "\""}},
+                      {}, {{variable, value}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GameBinary,
+    ::testing::Values(RefusedSetting("VELMORA_IOS_APP_ID", "12a", "1000000001"),
+                      RefusedSetting("VELMORA_ANDROID_APP_ID", "com..game", "com.velmoracup.game"),
+                      RefusedSetting("VELMORA_IOS_APP_ID_VELMORA", "12a", "1000000002"),
+                      RefusedSetting("VELMORA_ANDROID_APP_ID_VELMORA", "1com.velmora", "com.velmoracup.velmora"),
+                      RefusedSetting("VELMORA_SUPPORT_MAIL", "mail me", "support@velmora-cup.example"),
+                      RefusedSetting("VELMORA_PRIVACY_URL", "http://x", "https://velmora-cup.example/privacy"),
+                      BinaryCase{"EverySettingRefusedInARun",
+                                 Nothing,
+                                 {},
+                                 "",
+                                 false,
+                                 {{"[error] Setting VELMORA_IOS_APP_ID is not valid"},
+                                  {"[error] Setting VELMORA_ANDROID_APP_ID is not valid"},
+                                  {"[error] Setting VELMORA_IOS_APP_ID_VELMORA is not valid"},
+                                  {"[error] Setting VELMORA_ANDROID_APP_ID_VELMORA is not valid"},
+                                  {"[error] Setting VELMORA_SUPPORT_MAIL is not valid"},
+                                  {"[error] Setting VELMORA_PRIVACY_URL is not valid"}},
+                                 {"prefs.db", "prefs.key"},
+                                 {{"VELMORA_IOS_APP_ID", "0x10"},
+                                  {"VELMORA_ANDROID_APP_ID", "game"},
+                                  {"VELMORA_IOS_APP_ID_VELMORA", "123456789012345678901"},
+                                  {"VELMORA_ANDROID_APP_ID_VELMORA", "com.velmora-cup.game"},
+                                  {"VELMORA_SUPPORT_MAIL", "a@b"},
+                                  {"VELMORA_PRIVACY_URL", "https://x/\"quoted\""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
