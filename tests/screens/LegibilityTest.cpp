@@ -452,7 +452,7 @@ TEST_F(LegibilityTest, TheMenuScreensAndEveryPopupInEveryLanguage) {
         LocalizationManager::Instance().SetSceneLocalized();
         Frames(1);
         for (int d = 1; d <= 7; ++d)
-            for (const std::string label : {"day" + std::to_string(d) + "text", "coffee" + std::to_string(d), "textprogress" + std::to_string(d)})
+            for (const std::string& label : {"day" + std::to_string(d) + "text", "coffee" + std::to_string(d), "textprogress" + std::to_string(d)})
                 Text("days screen", scheme, code, label, Component<engine::Text>(label));
         Text("days screen", scheme, code, "menuTitle", Component<engine::Text>("menuTitle"));
     }
