@@ -212,6 +212,26 @@ protected:
         }
     }
 
+    // A label's glyphs lie within its rectangle (a pixel of slack), read with its contrast.
+    void TextInBox(const std::string& screen, const std::string& scheme, const std::string& language,
+                   const std::string& label, engine::Text& text) {
+        Text(screen, scheme, language, label, text);
+        const Box glyphs = Measure(text).box, own = ScreenBox(text);
+        Shape(screen, scheme, language, label + " inside its box",
+              glyphs.empty() || (glyphs.x0 >= own.x0 - 1 && glyphs.x1 <= own.x1 + 1 && glyphs.y0 >= own.y0 - 1 && glyphs.y1 <= own.y1 + 1),
+              "\"" + text.text + "\" leaves its box");
+    }
+    static std::string Filled(std::string text, const std::string& value) {
+        if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+        return text;
+    }
+    static std::vector<std::string> Pieces(const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream in(text);
+        for (std::string piece; std::getline(in, piece, '#');) out.push_back(piece);
+        return out;
+    }
+
     // --- colour schemes, painted on the shared materials as a level set-up does
     void Paint(const ColorsManager::ColorSet& scheme, engine::Color letters) {
         ColorsManager& colours = ColorsManager::Instance();
@@ -367,6 +387,72 @@ TEST_F(LegibilityTest, ATapOnTheOverlayOverTheCounterOnlyClosesIt) {
     EXPECT_EQ(Counter().nbClues, 10);
     EXPECT_EQ(Clues(), 10);
     EXPECT_EQ(board().registeredLetterIndex, 0);
+}
+
+// The game screen's texts in every language: the first launch's note, the titles of every day
+// (on the lightest and the darkest gradient) and the level-complete panel's words.
+TEST_F(LegibilityTest, TheGameScreensTextsInEveryLanguage) {
+    PrepareOrders();
+    Open(1, 0, 0, /*firstLaunch=*/true);
+    ASSERT_TRUE(driver().StepUntil([&] { return board().IsWaitingForInput(); }, 200));
+    LocalizationManager& texts = LocalizationManager::Instance();
+    auto languages = [&](const std::function<void(const std::string&)>& each) {
+        for (int lang = 0; lang < InterfaceTexts::kLanguageCount; ++lang) {
+            SaveManager::Instance().SaveLang(lang);
+            each(std::string(InterfaceTexts::languageCodes.at(static_cast<std::size_t>(lang))));
+        }
+        SaveManager::Instance().SaveLang(1);
+    };
+    languages([&](const std::string& code) {
+        for (const char* label : {"howtoplaytxt1", "howtoplaytxt2"}) {
+            auto& text = Component<engine::Text>(label);
+            text.text = texts.GetFieldLocalized(label);
+            TextInBox("how-to-play note", "any", code, label, text);
+        }
+    });
+    driver().Tap("howtoplaybg");
+    Frames(5);
+    auto& title = Component<engine::Text>("gameTitle");
+    auto& title2 = Component<engine::Text>("gameTitle2");
+    for (const int m : {static_cast<int>(GameParameters::colorsList::amber), static_cast<int>(GameParameters::colorsList::brown)}) {
+        const auto scheme = ColorsManager::Instance().GetColorScheme(static_cast<GameParameters::colorsList>(m));
+        Paint(scheme, scheme.highlight);
+        languages([&](const std::string& code) {
+            for (int d = 1; d <= 7; ++d) {
+                title.text = texts.GetFieldLocalized("day" + std::to_string(d) + "text") + " " +
+                             texts.GetFieldLocalized("coffee" + std::to_string(d));
+                TextInBox("board", SchemeName(m), code, "gameTitle", title);
+            }
+            for (const std::string& level : {Filled(texts.GetFieldLocalized("levelGenericText"), "288/288"),
+                                             texts.GetFieldLocalized("supriseLevelGenericText")}) {
+                title2.text = level;
+                TextInBox("board", SchemeName(m), code, "gameTitle2", title2);
+            }
+        });
+    }
+
+    // The panel of a solved level, its words faded in.
+    platform_.reset();
+    app_.reset();
+    SetUp();
+    PrepareOrders();
+    FullyFound(1, 0, 1);
+    Open(1, 0, 1);
+    At(2.45);
+    languages([&](const std::string& code) {
+        auto& praise = Component<engine::Text>("panelNextCoffeeText");
+        for (const std::string& piece : Pieces(texts.GetFieldLocalized("panelCoffeeText"))) {
+            praise.text = piece;
+            TextInBox("level-complete panel", "any", code, "panelNextCoffeeText", praise);
+        }
+        auto& finished = Component<engine::Text>("panelNextFinishedText");
+        for (int d = 1; d <= 7; ++d) {
+            finished.text = Filled(texts.GetFieldLocalized("panelFinishedText"), texts.GetFieldLocalized("day" + std::to_string(d) + "text") +
+                                                                                      " " + texts.GetFieldLocalized("coffee" + std::to_string(d)));
+            TextInBox("level-complete panel", "any", code, "panelNextFinishedText", finished);
+        }
+    });
+    Verdict();
 }
 
 // The level-complete panel, and the bonus panel of a first surprise level on each day (the
