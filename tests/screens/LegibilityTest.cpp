@@ -21,6 +21,7 @@
 #include "Scripts/Managers/ColorsManager.h"
 #include "Scripts/Managers/LocalizationManager.h"
 #include "Scripts/Menu/MenuElementsHandler.h"
+#include "Scripts/Menu/Scroll/LevelScrollerController.h"
 #include "Scripts/Parameters/GameParameters.h"
 #include "Scripts/Parameters/InterfaceTexts.h"
 #include "engine/sdl/Screenshot.h"
@@ -539,8 +540,8 @@ TEST_F(LegibilityTest, TheMenuScreensAndEveryPopupInEveryLanguage) {
         Frames(1);
         for (int d = 1; d <= 7; ++d)
             for (const std::string& label : {"day" + std::to_string(d) + "text", "coffee" + std::to_string(d), "textprogress" + std::to_string(d)})
-                Text("days screen", scheme, code, label, Component<engine::Text>(label));
-        Text("days screen", scheme, code, "menuTitle", Component<engine::Text>("menuTitle"));
+                TextInBox("days screen", scheme, code, label, Component<engine::Text>(label));
+        TextInBox("days screen", scheme, code, "menuTitle", Component<engine::Text>("menuTitle"));
     }
     SaveManager::Instance().SaveLang(1);
     LocalizationManager::Instance().SetSceneLocalized();
@@ -562,14 +563,31 @@ TEST_F(LegibilityTest, TheMenuScreensAndEveryPopupInEveryLanguage) {
     Frames(10);
     Save("list");
     inRing("list", "textprogressday", "progressday-bg");
-    for (const char* label : {"levelsTitle", "levelsTitle2", "textprogressday"})
-        Text("list", scheme, "en", label, Component<engine::Text>(label));
-    for (auto* row : driver().FindAll("LevelCellView(Clone)")) {
-        if (ScreenBox(*row->GetComponent<engine::Image>()).y1 > 1200) continue;
-        for (const char* label : {"levelName", "levelDetails"})
-            for (auto* t : driver().FindAll(label))
-                if (t->parent() == row) Text("list", scheme, "en", label, *t->GetComponent<engine::Text>());
+    for (int lang = 0; lang < InterfaceTexts::kLanguageCount; ++lang) {
+        const std::string code(InterfaceTexts::languageCodes.at(static_cast<std::size_t>(lang)));
+        SaveManager::Instance().SaveLang(lang);
+        LocalizationManager::Instance().SetSceneLocalized();
+        for (int day = 0; day < 7; ++day) {
+            MenuElementsHandler::Instance().SetTitle(day);
+            for (const char* label : {"levelsTitle", "levelsTitle2"})
+                TextInBox("list", scheme, code, label, Component<engine::Text>(label));
+        }
+        MenuElementsHandler::Instance().SetTitle(0);
+        LevelScrollerController::Instance().LoadData(0);
+        Frames(2);
+        TextInBox("list", scheme, code, "textprogressday", Component<engine::Text>("textprogressday"));
+        for (auto* row : driver().FindAll("LevelCellView(Clone)")) {
+            if (ScreenBox(*row->GetComponent<engine::Image>()).y1 > 1200) continue;
+            for (const char* label : {"levelName", "levelDetails"})
+                for (auto* t : driver().FindAll(label))
+                    if (t->parent() == row) TextInBox("list", scheme, code, label, *t->GetComponent<engine::Text>());
+        }
     }
+    SaveManager::Instance().SaveLang(1);
+    LocalizationManager::Instance().SetSceneLocalized();
+    MenuElementsHandler::Instance().SetTitle(0);
+    LevelScrollerController::Instance().LoadData(0);
+    Frames(2);
 
     // Back: the days screen stands where it stood.
     driver().Tap("prevDetect");
@@ -604,7 +622,7 @@ TEST_F(LegibilityTest, TheMenuScreensAndEveryPopupInEveryLanguage) {
             driver().Require(panels[id]).GetComponentsInChildren(texts);
             for (auto* t : texts) {
                 if (ScreenBox(*t).y0 < 0 || !t->gameObject().activeInHierarchy()) continue;
-                Text(screen, scheme, code, t->gameObject().name(), *t);
+                TextInBox(screen, scheme, code, t->gameObject().name(), *t);
             }
             auto& label = Component<engine::Text>(title);
             const Box glyphs = Measure(label).box, own = ScreenBox(label);
