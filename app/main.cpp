@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         run.ApplyTo(services);
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
+        prefs.secureKeyNames = SaveManager::SecureKeyNames;
         auto stores = engine::SqlitePreferenceStores::Open(prefs);
         if (saveLog)
             services.prefs = std::make_unique<SaveLog>(std::move(stores), *saveLog);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "EarlierSave.h"
 #include "GameBinaryRun.h"
@@ -61,6 +64,7 @@ struct BinaryCase {
     std::vector<std::string> files;     // left in the folder; a trailing * matches a name's start
     std::vector<std::pair<std::string, std::string>> env = {};  // set for the run
     int status = -1;                    // the run's exit status, when not -1
+    rlim_t fileLimit = 0;               // files limited to this many bytes, as on a full disk, when not 0
 };
 
 void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
@@ -94,6 +98,7 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
     GameStart start;
     start.asPlayer = c.asPlayer;
+    start.fileLimit = c.fileLimit;
     if (*c.keyFile) start.keyFile = (dir / c.keyFile).string();
     start.env = c.env;
     // Names in the arguments and settings are below the test's folder.
@@ -104,6 +109,7 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     const binary_test::GameRun run = RunGame(args, start);
     const std::string& err = run.err;
     SCOPED_TRACE("stderr:\n" + err);
+    ASSERT_NE(run.status, 128 + SIGKILL) << "the game hung";
     if (c.status != -1) {
         EXPECT_EQ(run.status, c.status);
     }
@@ -113,7 +119,8 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     // What the run said: the expected lines in order, and every store notice one whole line.
     std::vector<std::string> said;
     for (const auto& line : Lines(err))
-        if (line.find("Preferences:") != std::string::npos || line.rfind("velmora-cup", 0) == 0 ||
+        if (line.find("Preferences:") != std::string::npos || line.find("App events:") != std::string::npos ||
+            line.rfind("velmora-cup", 0) == 0 ||
             line.rfind("[error]", 0) == 0)
             said.push_back(line);
     ASSERT_EQ(said.size(), c.lines.size());
@@ -138,7 +145,8 @@ TEST_P(GameBinary, SaysWhatHappenedAndLeavesTheFilesItSays) {
     for (std::size_t i = 0; i < left.size(); ++i) EXPECT_TRUE(Matches(c.files[i], left[i])) << left[i];
     // A save the game made is the player's only; an empty journal is never left behind.
     for (const auto& name : left) {
-        if (name.ends_with("-wal")) EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
+        if (name.ends_with("-wal") && std::filesystem::is_regular_file(dir / name))
+            EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
     }
     // A named file that is not a key stays as it was.
     if (*c.keyFile) EXPECT_EQ(ReadFile(dir / c.keyFile), namedBefore);
@@ -179,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    true,
                    {{"[error] Preferences: the saved file ", "could not be read (Permission denied)",
-                     "kept whole as", "give it its old name prefs.db."}},
+                     "kept whole as", "give it its old name prefs.db; this replaces the fresh save"}},
                    {"prefs.db", "prefs.db.unreadable-*", "prefs.key"}},
         BinaryCase{"UnreadableKeyFile",
                    [](const auto& dir) {
@@ -233,8 +241,116 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    true,
                    {{"[error] Preferences: the saved file ", "is damaged (1 damaged page)",
-                     "could not be moved aside (Permission denied)", "it is left as it is"}},
+                     "could not be moved aside (Permission denied)", "it is left as it is"},
+                    {"[warning] App events: ", "could not be opened: Permission denied"}},
                    {"prefs.db", "prefs.key"}},
+        BinaryCase{"DamagedSaveOnAFullDisk",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       DamageOnePage(dir / "prefs.db");
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "is damaged (1 damaged page)",
+                     "could not be moved aside (a fresh save cannot be written beside it", "it is left as it is"},
+                    {"[warning] App events: ", "could not be written"}},
+                   {"prefs.db", "prefs.key"},
+                   {},
+                   -1,
+                   1},
+        BinaryCase{"PipeAsSave",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       std::filesystem::remove(dir / "prefs.db");
+                       ASSERT_EQ(::mkfifo((dir / "prefs.db").c_str(), 0600), 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "prefs.db is not a regular file", "It was kept as",
+                     "starts with fresh settings and progress"}},
+                   {"prefs.db", "prefs.db.damaged-*", "prefs.key"}},
+        BinaryCase{"PipeAsJournal",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       ASSERT_EQ(::mkfifo((dir / "prefs.db-wal").c_str(), 0600), 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "prefs.db-wal that is not a regular file",
+                     "carried into a fresh save"}},
+                   {"prefs.db", "prefs.db.damaged-*", "prefs.db.damaged-*", "prefs.key"}},
+        BinaryCase{"PipeAsAppEvents",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       ASSERT_EQ(::mkfifo((dir / "app-events.jsonl").c_str(), 0600), 0);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[warning] App events: ", "app-events.jsonl could not be opened: it is not a regular file",
+                     "the game goes on without it"}},
+                   {"prefs.db", "prefs.key"}},
+        BinaryCase{"DanglingSaveLink",
+                   [](const auto& dir) { std::filesystem::create_symlink("elsewhere.db", dir / "prefs.db"); },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: the saved file ", "is a link to elsewhere.db, which does not exist",
+                     "the link is left as it is", "last only until the game closes"}},
+                   {"prefs.db"}},
+        BinaryCase{"JournalOfAnotherFolder",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       // A killed run of another data folder left its journal, which is put beside this save.
+                       const auto other = dir.parent_path() / "other";
+                       std::filesystem::create_directory(other);
+                       EarlierSave(other);
+                       sqlite3* db = nullptr;
+                       ASSERT_EQ(sqlite3_open((other / "prefs.db").c_str(), &db), SQLITE_OK);
+                       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                       EXPECT_EQ(sqlite3_exec(db, "CREATE TEMP TABLE kept AS SELECT * FROM secure; DELETE FROM secure;"
+                                                  "INSERT INTO secure SELECT * FROM kept;",
+                                              nullptr, nullptr, nullptr),
+                                 SQLITE_OK);
+                       sqlite3_close(db);
+                       std::filesystem::copy_file(other / "prefs.db-wal", dir / "prefs.db-wal");
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[error] Preferences: 1 encrypted value in ", "does not open with the key file",
+                     "reads as absent", "as this start found them are kept in ", "prefs.db.backup."}},
+                   {"prefs.db", "prefs.db.backup", "prefs.key"}},
+        BinaryCase{"OriginalKeyFileBack",
+                   [](const auto& dir) {
+                       EarlierSave(dir);
+                       auto open = [&] {
+                           engine::PrefsOptions options;
+                           options.dataDirectory = dir;
+                           return engine::SqlitePreferenceStores::Open(options);
+                       };
+                       open()->Secure().SetInt("DayLevelUnlocked10", 3);
+                       const std::string original = ReadFile(dir / "prefs.key");
+                       std::filesystem::remove(dir / "prefs.key");
+                       {
+                           // Monday's levels 3 and 4 played without the key.
+                           auto stores = open();
+                           stores->Secure().DeleteKey("CurrentWords103");
+                           stores->Secure().SetInt("DayLevelUnlocked10", 5);
+                       }
+                       WriteFile(dir / "prefs.key", original);
+                       std::filesystem::permissions(dir / "prefs.key", std::filesystem::perms::owner_read |
+                                                                           std::filesystem::perms::owner_write);
+                   },
+                   {},
+                   "",
+                   false,
+                   {{"[warning] Preferences: the key file ", "is not the one that saved last",
+                     "sealed again under this one", "what was saved with either key reads back"}},
+                   {"prefs.db", "prefs.db.keyless-*", "prefs.key", "prefs.key.other-*", "prefs.key.other-*"}},
         BinaryCase{"BadOption", Nothing, {"--no-such-option"}, "", false, {{"velmora-cup: "}}, {}},
         BinaryCase{"StateFileIsADevice", Device, {"--state-out", "device"}, "", false,
                    {{"velmora-cup: option --state-out names a device or other special file, not a file: \"device\""}},
