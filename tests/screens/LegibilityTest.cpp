@@ -38,10 +38,9 @@ using legibility::Reading;
 constexpr double kText = 3.0;       // WCAG, large text and controls
 constexpr double kGivenPair = 1.8;  // letters whose colour and ground are both given
 
-// Faults of today's game that a later change mends: (screen, label). Each must still fail
-// somewhere; once it passes everywhere it leaves the list.
-const std::set<std::pair<std::string, std::string>> kToMend = {
-};
+// Known faults still to mend, as (screen, label): each must still fail somewhere, and leaves the
+// list once it holds everywhere.
+const std::set<std::pair<std::string, std::string>> kToMend = {};
 
 struct Row {
     std::string screen, scheme, language, label;
