@@ -1,11 +1,6 @@
 #include "app/PlayerState.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <stdexcept>
-#include <unistd.h>
 
 #include "Scripts/Game/GameElementsHandler.h"
 #include "Scripts/Managers/PopupManager.h"
@@ -103,34 +98,4 @@ nlohmann::json PlayerState(engine::Engine& engine) {
         state["popupPanel"] = popup->GetActivePanelID();
     }
     return state;
-}
-
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temp = path.string() + ".tmp-" + std::to_string(::getpid());
-    auto fail = [&](const std::string& what) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temp.c_str());
-        throw std::runtime_error("cannot write " + path.string() + ": " + what + " (" + why + ")");
-    };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot create its temporary file");
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            errno = saved ? saved : EIO;
-            fail("writing");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        fail("flushing");
-    }
-    if (::close(fd) != 0) fail("closing");
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail("renaming its temporary file");
 }

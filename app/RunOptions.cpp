@@ -9,6 +9,7 @@
 #include "engine/services/FixedDateSource.h"
 #include "engine/services/FixedLocaleSource.h"
 #include "engine/services/MersenneRandomSource.h"
+#include "engine/services/OutputFile.h"
 
 std::string RunOptions::ReadSeed(const std::string& text, std::uint32_t& out) {
     static const std::regex kDigits("[0-9]{1,10}");
@@ -48,9 +49,9 @@ std::string RunOptions::ReadLanguage(const std::string& text, engine::LocaleInfo
 
 std::string RunOptions::ReadStateFile(const std::string& text) {
     if (text.empty()) return "needs a file name";
-    const std::filesystem::path path(text);
+    if (std::string why = engine::OutputFile::Refusal(text); !why.empty()) return why;
+    const std::filesystem::path path = engine::OutputFile::Target(text);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "names a folder, not a file: \"" + text + "\"";
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec)) return "names a file in a folder that does not exist: \"" + text + "\"";
     return "";

@@ -1,8 +1,11 @@
 #include "app/SaveLog.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "engine/sdl/CommandLine.h"
@@ -70,6 +73,7 @@ private:
 
 SaveLog::SaveLog(std::unique_ptr<engine::SqlitePreferenceStores> stores, const std::string& file)
     : stores_(std::move(stores)),
+      file_(file),
       plain_(std::make_unique<LoggedPlain>(*this)),
       secure_(std::make_unique<LoggedSecure>(*this)) {
     fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -107,12 +111,27 @@ void SaveLog::EndTransaction() {
 }
 
 void SaveLog::Append(const nlohmann::json& line) {
+    if (fd_ < 0) return;
     const std::string text = line.dump() + "\n";
+    // The file may be a pipe whose reader goes away: that ends the log, not the game, so the
+    // signal such a write raises is held back and taken here.
+    sigset_t brokenPipe, before;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n < 0 && errno == EPIPE) {
+            const timespec now{};
+            ::sigtimedwait(&brokenPipe, nullptr, &now);
+            std::fprintf(stderr, "velmora-cup: --save-log %s: nobody reads it any more; the log ends here\n", file_.c_str());
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }

@@ -3,7 +3,8 @@
 // line a unit. Before a unit reaches the store its writes are written as {"pending":n,...};
 // once the store has committed it, {"saved":n} follows (or {"unsaved":n} when the store keeps
 // values in memory only). A line is appended with one write, so a reader that meets a last
-// line without its end knows that unit never reached the store.
+// line without its end knows that unit never reached the store. FILE may be a pipe that a
+// reader follows live; once nobody reads it, the log ends and the game goes on.
 
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ private:
     void Append(const nlohmann::json& line);
 
     std::unique_ptr<engine::SqlitePreferenceStores> stores_;
+    std::string file_;
     std::unique_ptr<engine::PlainPrefs> plain_;
     std::unique_ptr<engine::SecurePrefs> secure_;
     int fd_ = -1;

@@ -22,6 +22,7 @@
 #include "engine/prefs/SqlitePreferenceStores.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/services/DefaultServices.h"
+#include "engine/services/OutputFile.h"
 #include "app/PlayerState.h"
 #include "app/RunOptions.h"
 #include "app/SaveLog.h"
@@ -118,7 +119,11 @@ int main(int argc, char** argv) {
         if (!input) return;
         for (const std::string& path : input->ScreenshotsAfter(frame)) {
             std::string error;
-            if (!app.SaveScreenshot(path, &error)) std::fprintf(stderr, "velmora-cup: %s\n", error.c_str());
+            try {
+                if (!app.SaveScreenshot(path, &error)) std::fprintf(stderr, "velmora-cup: %s\n", error.c_str());
+            } catch (const engine::OutputFile::Refused& e) {
+                std::fprintf(stderr, "velmora-cup: --input screenshot %s\n", e.what());
+            }
         }
         // Without --frames the run ends with the file's last event.
         if (!app.options().frames && frame >= input->lastFrame()) app.engine()->Quit();
@@ -134,6 +139,7 @@ int main(int argc, char** argv) {
         run.ApplyTo(services);
         // The secret of the encrypted store: beside the saves unless a setting names another file.
         if (const char* keyFile = std::getenv("VELMORA_KEY_FILE"); keyFile && *keyFile) prefs.keyFile = keyFile;
+        prefs.secureKeyNames = SaveManager::SecureKeyNames;
         auto stores = engine::SqlitePreferenceStores::Open(prefs);
         if (saveLog)
             services.prefs = std::make_unique<SaveLog>(std::move(stores), *saveLog);
@@ -158,7 +164,13 @@ int main(int argc, char** argv) {
         return dataDirectory.empty() ? dataDirectory : dataDirectory / "sprite-sizes.txt";
     };
     game.atExit = [&run](engine::Engine& engine) {
-        if (run.stateOut) WriteFileAtomically(*run.stateOut, PlayerState(engine).dump(2) + "\n");
+        if (!run.stateOut) return;
+        // Refused again when the name has come to stand for a special file during the run.
+        try {
+            engine::OutputFile::Write(*run.stateOut, PlayerState(engine).dump(2) + "\n");
+        } catch (const engine::OutputFile::Refused& e) {
+            throw engine::BadOptionError(std::string("option --state-out ") + e.what());
+        }
     };
     return engine::SdlApp::Main(argc, argv, game);
 }

@@ -8,6 +8,7 @@
 // name in hierarchy order, from 0; a name is looked up when its event is due.
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,8 +36,9 @@ public:
         int line = 0;
     };
 
-    // Reads the whole text; on a bad line returns nothing and sets `error` to
-    // "line N: what is wrong".
+    // Reads line by line and stops at the first bad line: then returns nothing and sets `error`
+    // to "line N: what is wrong", with control characters and malformed bytes escaped. A line of
+    // more than 64 KiB is a bad line.
     static std::optional<InputScript> Parse(const std::string& text, std::string* error);
     static std::optional<InputScript> ReadFile(const std::string& file, std::string* error);
 
@@ -52,6 +54,9 @@ public:
     std::vector<std::string> ScreenshotsAfter(long frame) const;
 
 private:
+    static std::optional<InputScript> Read(std::istream& in, std::string* error);
+    // Takes one line of the file; returns "" or what is wrong with it.
+    std::string AddLine(std::string line, int number);
     void Add(long frame, Event event);
     std::map<long, std::vector<Event>> events_;
     mutable engine::Vec2 finger_{};

@@ -18,6 +18,7 @@
 #include "Scripts/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/PreferenceStores.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tweens.h"
@@ -56,17 +57,7 @@ engine::PreferenceStores& Stores() {
 int LengthOf(const std::string& word) { return static_cast<int>(GameElementsHandler::Letters(word).size()); }
 }  // namespace
 
-std::vector<std::string> GameElementsHandler::Letters(const std::string& word) {
-    std::vector<std::string> letters;
-    for (char c : word) {
-        // A byte 10xxxxxx continues the character before it.
-        if (!letters.empty() && (static_cast<unsigned char>(c) & 0xC0) == 0x80)
-            letters.back().push_back(c);
-        else
-            letters.emplace_back(1, c);
-    }
-    return letters;
-}
+std::vector<std::string> GameElementsHandler::Letters(const std::string& word) { return engine::Utf8::Characters(word); }
 
 GameElementsHandler& GameElementsHandler::Instance() {
     auto [instance, created] = ManagerInstance<GameElementsHandler>::Get(_instance, "GameElementsHandler");

@@ -6,6 +6,7 @@
 
 #include "Scripts/Managers/ManagerInstance.h"
 #include "Scripts/Parameters/LevelTables.h"
+#include "Scripts/Parameters/LevelsParameters.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,9 @@ int SaveManager::LanguageIndexOf(std::string_view languageCode) {
 bool SaveManager::FirstLaunch() {
     engine::PlainPrefs& plain = Stores().Plain();
     if (plain.GetInt("notFirstLaunch", 0) == 1) return false;
+    // The flag and the language commit together: a flag saved without its language would
+    // open every later start in language 0.
+    engine::PrefsTransaction scope(Stores());
     plain.SetInt("notFirstLaunch", 1);
     std::optional<engine::LocaleInfo> locale = engine::Engine::Current().services().locale->SystemLocale();
     int lang = LanguageIndexOf(locale ? locale->language : std::string());
@@ -166,6 +170,17 @@ std::vector<std::vector<int>> SaveManager::LoadLevelOrder() {
         days[static_cast<std::size_t>(d)] = engine::PlainIntArray::Read(plain, key);
     }
     return days;
+}
+
+std::vector<std::string> SaveManager::SecureKeyNames() {
+    std::vector<std::string> names{"Clues", "lastColor", "GameRated"};
+    for (int lang = 0; lang < kLanguageCount; ++lang)
+        for (int day = 0; day < 7; ++day) {
+            names.push_back(DayProgressionKey(lang, day));
+            for (int level = 0; level < LevelsParameters::levelsPerDay; ++level)
+                names.push_back(ProgressionWordsKey(lang, day, level));
+        }
+    return names;
 }
 
 bool SaveManager::HasRatedGame() { return Stores().Secure().GetInt("GameRated", 0) == 1; }

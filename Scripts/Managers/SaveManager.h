@@ -60,6 +60,9 @@ public:
     static std::string DayProgressionKey(int lang, int idDay);
     static std::string ProgressionWordsKey(int lang, int idDay, int idLevel);
     static std::string LevelOrderKey(int idDay);
+    // Every key the game may keep in the encrypted store, for the store to carry its values from
+    // one key file to another.
+    static std::vector<std::string> SecureKeyNames();
 
 private:
     static engine::PreferenceStores& Stores();

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace engine {
 
@@ -22,8 +22,13 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
+// Through C's stderr, which exists before any static initialisation runs: a setting refused
+// while the game's constants are set up is said before the C++ streams may exist.
 void StderrLogSink::Write(LogLevel level, std::string_view message) {
-    std::cerr << Prefix(level) << message << '\n';
+    std::string line = Prefix(level);
+    line.append(message);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void MemoryLogSink::Write(LogLevel level, std::string_view message) {

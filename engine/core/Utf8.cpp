@@ -33,6 +33,50 @@ std::u32string Utf8::CodePoints(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> Utf8::Characters(std::string_view text) {
+    std::vector<std::string> out;
+    for (char32_t cp : CodePoints(text)) {
+        out.emplace_back();
+        Append(out.back(), cp);
+    }
+    return out;
+}
+
+std::string Utf8::Printable(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&out](std::string_view bytes) {
+        for (char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    };
+    auto at = text.begin();
+    while (at != text.end()) {
+        auto next = at;
+        char32_t cp = 0;
+        try {
+            cp = static_cast<char32_t>(utf8::next(next, text.end()));
+        } catch (const utf8::exception&) {
+            escape(std::string_view(&*at, 1));
+            ++at;
+            continue;
+        }
+        const std::string_view bytes(&*at, static_cast<std::size_t>(next - at));
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+            escape(bytes);
+        else if (cp == '\\')
+            out += "\\\\";
+        else
+            out += bytes;
+        at = next;
+    }
+    return out;
+}
+
 void Utf8::Append(std::string& out, char32_t cp) { utf8::append(Encodable(cp) ? cp : kReplacement, out); }
 
 std::string Utf8::FromCodePoints(std::u32string_view codePoints) {

@@ -32,6 +32,17 @@ namespace {
 constexpr int kApplicationId = 0x56435550;  // "VCUP"
 constexpr int kSchemaVersion = 1;
 constexpr const char* kKeyIdName = "key_id";
+// Left in a fresh save built from a damaged one, until the run that opens it has said so.
+constexpr const char* kRecoveryNoticeName = "recovery_notice";
+constexpr const char* kKeptAsName = "kept_as";
+
+std::string SchemaSql() {
+    return "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+           "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL) WITHOUT ROWID;"
+           "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;"
+           "PRAGMA application_id=" +
+           std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+}
 
 struct TransparentHash {
     using is_transparent = void;
@@ -50,7 +61,13 @@ struct SecureEntry {
 };
 
 // Sealed plaintext: a type byte, then a little-endian int, the string bytes, or the ints.
-enum : unsigned char { kTagInt = 1, kTagString = 2, kTagIntArray = 3 };
+// A deletion made while values of an unknown key remain is kept as a sealed tag alone, so that
+// the other key's value does not come back when its key does.
+enum : unsigned char { kTagInt = 1, kTagString = 2, kTagIntArray = 3, kTagDeleted = 4 };
+
+bool IsDeletion(std::string_view plaintext) {
+    return plaintext.size() == 1 && static_cast<unsigned char>(plaintext[0]) == kTagDeleted;
+}
 
 void AppendInt(std::string& out, int value) {
     const auto u = static_cast<std::uint32_t>(value);
@@ -175,6 +192,11 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// The checks with no cap on what they report: past the default 100 errors they stop before
+// naming the pages that a damaged page cut off, which are lost too.
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check(1000000)";
+constexpr const char* kQuickCheck = "PRAGMA quick_check(1000000)";
+
 // The check's report in a few words: "3 damaged pages" rather than its lines.
 std::string SummariseCheck(const std::vector<std::string>& rows) {
     std::vector<long> pages;
@@ -212,8 +234,13 @@ struct FileHeader {
 
 FileHeader ReadHeader(const std::filesystem::path& path) {
     FileHeader header;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return header;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return header;
+    }
     unsigned char bytes[100];
     const ssize_t got = ::pread(fd, bytes, sizeof(bytes), 0);
     ::close(fd);
@@ -254,6 +281,20 @@ struct Salvage {
     bool Empty() const { return plain.empty() && secure.empty(); }
 };
 
+// A file: URI for the path, with the characters that URIs reserve escaped.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
 }  // namespace
 
 class SqlitePreferenceStores::Impl {
@@ -302,6 +343,15 @@ private:
     bool SetEmptyFileAside();
     std::string CreatePrivateFile();
     void SetAside(OpenResult result, const std::string& detail, std::optional<std::string>& keyId);
+    std::filesystem::path RecoveringPath() const { return dbPath.string() + ".recovering"; }
+    void RecoveryStep(std::string_view step) const {
+        if (options_.recoveryStep) options_.recoveryStep(step);
+    }
+    bool BuildRecovery(const Salvage* salvage, const std::filesystem::path& aside, const std::string& notice,
+                       std::string& error);
+    void RemoveRecovering();
+    void FinishRecovery();
+    void SayRecoveryNotice();
     bool ReadSalvage(const std::filesystem::path& file, Salvage& salvage);
     void ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId);
     OpenResult LoadReadOnly(std::string& detail, std::optional<std::string>& keyId);
@@ -310,6 +360,10 @@ private:
     void KeepOtherKeyFile(const PrefsCipher::Secret& secret);
     const PrefsCipher* CipherWithId(const std::optional<std::string>& id) const;
     std::size_t CountUnopenable() const;
+    bool UnknownRowsExist();
+    bool Reseal(const PrefsCipher& last);
+    std::optional<std::filesystem::path> BackUpWithJournal();
+    std::string BackupSentence() const;
     std::string FindHashed(std::string_view key, const PrefsCipher*& cipher);
     void EraseSecure(const std::string& hashed);
     void CloseDatabase();
@@ -320,6 +374,8 @@ private:
     std::optional<std::filesystem::path> CopyDatabaseAside(std::string_view reason);
     bool MoveAside(const std::filesystem::path& file, std::string_view reason, std::filesystem::path& aside,
                    std::string* error = nullptr, bool dropEmptyJournal = true);
+    bool MoveAsideTo(const std::filesystem::path& file, const std::filesystem::path& aside, std::string* error,
+                     bool dropEmptyJournal = true);
     void WriteKeyId();
 
     bool Exec(const char* sql);
@@ -333,6 +389,9 @@ private:
     std::unique_ptr<PrefsCipher> cipher_;
     std::vector<OtherKey> otherKeys_;
     std::string checkSummary_;  // what the database check found, for the notice
+    std::optional<std::string> recoveryNotice_;  // left in the file by the recovery that made it
+    std::optional<bool> unknownRows_;             // values that no known key opens, once counted
+    std::optional<std::filesystem::path> journalBackup_;  // the save and journal as this start found them
     KeyMap<PlainValue> plain_;
     KeyMap<SecureEntry> secure_;  // by hashed key
 
@@ -423,10 +482,24 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::OpenAndLo
 
 void SqlitePreferenceStores::Impl::OpenDatabase() {
     std::optional<std::string> keyId;
+    FinishRecovery();
+    // A link to nowhere: opening it would create a save wherever it points.
+    struct stat st {};
+    if (::lstat(dbPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(dbPath.c_str(), &st) != 0 &&
+        errno == ENOENT) {
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(dbPath, ec);
+        Notice("Preferences: the saved file " + dbPath.string() + " is a link to " + target.string() +
+               ", which does not exist; the link is left as it is, and settings and progress last only until the "
+               "game closes.");
+        SetUpKey(keyId);
+        return;
+    }
     if (!SetEmptyFileAside()) {
         SetUpKey(keyId);
         return;
     }
+    journalBackup_ = BackUpWithJournal();
     const std::string createError = CreatePrivateFile();
     const bool existed = Exists(dbPath);
     std::string detail;
@@ -445,6 +518,7 @@ void SqlitePreferenceStores::Impl::OpenDatabase() {
         SetAside(result, detail, keyId);
         return;
     }
+    if (result == OpenResult::Ok) SayRecoveryNotice();
     if (result == OpenResult::InUse) {
         Notice("Preferences: " + dbPath.string() +
                " is in use by another running copy of the game; settings and progress of this run last only "
@@ -500,36 +574,24 @@ void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string
     const bool unreadable = result == OpenResult::Unreadable;
     const std::string what = unreadable ? "the saved file " + dbPath.string() + " could not be read (" + detail + ")"
                                         : "the saved file " + dbPath.string() + " " + detail;
-    std::filesystem::path aside;
-    std::string error;
-    if (!MoveAside(dbPath, unreadable ? "unreadable" : "damaged", aside, &error)) {
-        // What can still be read serves this run.
-        Salvage salvage;
-        const bool salvaged = !unreadable && ReadSalvage(dbPath, salvage) && !salvage.Empty();
-        if (salvaged) ApplySalvage(salvage, keyId);
-        Notice("Preferences: " + what + " and could not be moved aside (" + error + "); it is left as it is" +
-               (salvaged ? ", what could still be read is used for this run," : "") +
-               " and settings and progress last only until the game closes." +
-               (unreadable ? " To use it again, let your account read it." : ""));
-        SetUpKey(keyId);
-        return;
-    }
-    std::string fresh = CreatePrivateFile();
-    std::optional<std::string> freshKeyId;
-    const OpenResult reopened = OpenAndLoad(fresh, freshKeyId, false);
-    keyId = freshKeyId;
+    RecoveryStep("read");
     Salvage salvage;
-    const bool salvaged = !unreadable && ReadSalvage(aside, salvage) && !salvage.Empty();
-    if (salvaged) ApplySalvage(salvage, keyId);
+    const bool salvaged = !unreadable && ReadSalvage(dbPath, salvage) && !salvage.Empty();
+    const std::filesystem::path aside = AsidePath(dbPath, unreadable ? "unreadable" : "damaged");
+
+    // What the run that opens the fresh save says, kept in it in case this one ends first.
+    std::string notice;
     if (unreadable && detail.rfind("its journal", 0) == 0)
-        Notice("Preferences: " + what + "; it is kept whole as " + aside.string() + " with its journal " +
-               aside.string() + "-wal, and the game starts with fresh settings and progress. To get it back, let "
-               "your account read both (chown or chmod them) and give them their old names " +
-               dbPath.filename().string() + " and " + dbPath.filename().string() + "-wal.");
+        notice = "Preferences: " + what + "; it is kept whole as " + aside.string() + " with its journal " +
+                 aside.string() + "-wal, and the game starts with fresh settings and progress. To get it back, let "
+                 "your account read both (chown or chmod them) and give them their old names " +
+                 dbPath.filename().string() + " and " + dbPath.filename().string() +
+                 "-wal; this replaces the fresh save and what is saved in it meanwhile.";
     else if (unreadable)
-        Notice("Preferences: " + what + "; it is kept whole as " + aside.string() +
-               ", and the game starts with fresh settings and progress. To get it back, let your account read it "
-               "(chown or chmod it) and give it its old name " + dbPath.filename().string() + ".");
+        notice = "Preferences: " + what + "; it is kept whole as " + aside.string() +
+                 ", and the game starts with fresh settings and progress. To get it back, let your account read it "
+                 "(chown or chmod it) and give it its old name " + dbPath.filename().string() +
+                 "; this replaces the fresh save and what is saved in it meanwhile.";
     else if (salvaged) {
         // The damage by what the check found, else by the reads that failed.
         const std::string damage = !checkSummary_.empty()     ? checkSummary_
@@ -538,18 +600,180 @@ void SqlitePreferenceStores::Impl::SetAside(OpenResult result, const std::string
                                                                    (salvage.failedReads == 1 ? " read failed"
                                                                                              : " reads failed")
                                                              : std::string();
-        Notice("Preferences: " + (damage.empty() ? what : "the saved file " + dbPath.string() + " is damaged (" +
-                                                              damage + ")") +
-               ". It was kept whole as " + aside.string() +
-               ", and what could still be read was carried into a fresh save.");
+        notice = "Preferences: " + (damage.empty() ? what : "the saved file " + dbPath.string() + " is damaged (" +
+                                                                damage + ")") +
+                 ". It was kept whole as " + aside.string() +
+                 ", and what could still be read was carried into a fresh save.";
+    } else
+        notice = "Preferences: " + what + ". It was kept as " + aside.string() +
+                 " and the game starts with fresh settings and progress.";
+
+    // The fresh save is built whole beside the damaged one, which keeps its name until then.
+    std::string error;
+    bool swapped = BuildRecovery(salvaged ? &salvage : nullptr, aside, notice, error);
+    if (swapped) {
+        RecoveryStep("move aside");
+        swapped = MoveAsideTo(dbPath, aside, &error);
+        if (!swapped) RemoveRecovering();
     }
-    else
-        Notice("Preferences: " + what + ". It was kept as " + aside.string() +
-               " and the game starts with fresh settings and progress.");
-    if (reopened != OpenResult::Ok && reopened != OpenResult::InUse)
-        Notice("Preferences: " + dbPath.string() + " cannot be created (" + fresh +
-               "); settings and progress last only until the game closes.");
+    if (!swapped) {
+        // An empty journal that opening the file made holds nothing.
+        const std::string journal = dbPath.string() + "-wal";
+        if (FileSize(journal) == std::uintmax_t{0}) ::unlink(journal.c_str());
+        // What can still be read serves this run.
+        if (salvaged) ApplySalvage(salvage, keyId);
+        Notice("Preferences: " + what + " and could not be moved aside (" + error + "); it is left as it is" +
+               (salvaged ? ", what could still be read is used for this run," : "") +
+               " and settings and progress last only until the game closes." +
+               (unreadable ? " To use it again, let your account read it." : ""));
+        SetUpKey(keyId);
+        return;
+    }
+    FinishRecovery();
+    std::string fresh;
+    const OpenResult reopened = OpenAndLoad(fresh, keyId, false);
+    if (reopened == OpenResult::Ok) {
+        SayRecoveryNotice();
+    } else {
+        Notice(notice);
+        if (reopened != OpenResult::InUse)
+            Notice("Preferences: " + dbPath.string() + " cannot be opened (" + fresh +
+                   "); settings and progress last only until the game closes.");
+    }
     SetUpKey(keyId);
+}
+
+// The fresh save under its temporary name, complete and on disk; nothing of it is left on failure.
+bool SqlitePreferenceStores::Impl::BuildRecovery(const Salvage* salvage, const std::filesystem::path& aside,
+                                                 const std::string& notice, std::string& error) {
+    const std::filesystem::path temp = RecoveringPath();
+    RemoveRecovering();
+    RecoveryStep("create");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    auto exec = [&](const std::string& sql) {
+        ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    auto insert = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
+        if (!ok) return;
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+        if (ok) bind(st);
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    };
+    auto blob = [](sqlite3_stmt* st, int at, const std::string& bytes) {
+        sqlite3_bind_blob(st, at, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    };
+    auto meta = [&](const char* name, const std::string& value) {
+        insert("INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)", [&](sqlite3_stmt* st) {
+            sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+            blob(st, 2, value);
+        });
+    };
+    exec("PRAGMA journal_mode=DELETE");
+    exec("PRAGMA synchronous=FULL");
+    exec("BEGIN");
+    exec(SchemaSql());
+    if (salvage != nullptr) {
+        for (const auto& [key, value] : salvage->plain)
+            insert("INSERT OR REPLACE INTO plain(key, value) VALUES(?1, ?2)", [&](sqlite3_stmt* st) {
+                sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                if (const int* i = std::get_if<int>(&value))
+                    sqlite3_bind_int(st, 2, *i);
+                else {
+                    const auto& text = std::get<std::string>(value);
+                    sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                }
+            });
+        for (const auto& [hkey, sealed] : salvage->secure)
+            insert("INSERT OR REPLACE INTO secure(hkey, sealed) VALUES(?1, ?2)", [&](sqlite3_stmt* st) {
+                blob(st, 1, hkey);
+                blob(st, 2, sealed);
+            });
+        if (salvage->keyId) meta(kKeyIdName, *salvage->keyId);
+    }
+    meta(kRecoveryNoticeName, notice);
+    meta(kKeptAsName, aside.string());
+    RecoveryStep("write");
+    exec("COMMIT");
+    if (!ok) error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    if (ok) {
+        RecoveryStep("sync");
+        const int file = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = file >= 0 && ::fsync(file) == 0;
+        if (!ok) error = std::strerror(errno);
+        if (file >= 0) ::close(file);
+    }
+    if (!ok) {
+        error = "a fresh save cannot be written beside it: " + error;
+        RemoveRecovering();
+    }
+    return ok;
+}
+
+void SqlitePreferenceStores::Impl::RemoveRecovering() {
+    const std::string temp = RecoveringPath().string();
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + suffix).c_str());
+}
+
+// A fresh save built from a damaged one takes the save's name; a build that never completed
+// (the damaged save still in place) is dropped and done again.
+void SqlitePreferenceStores::Impl::FinishRecovery() {
+    const std::filesystem::path temp = RecoveringPath();
+    if (!Exists(temp)) return;
+    RecoveryStep("finish");
+    if (Exists(dbPath)) {
+        RemoveRecovering();
+        return;
+    }
+    std::optional<std::string> keptAs;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(ImmutableUri(temp).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, kKeptAsName, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_blob(st, 0) != nullptr)
+                keptAs = std::string(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    if (!keptAs) {
+        RemoveRecovering();
+        return;
+    }
+    // The damaged save's journal, if it had not gone with it yet, goes now: never into the fresh one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string from = dbPath.string() + suffix;
+        if (!Exists(from)) continue;
+        if (FileSize(from) == std::uintmax_t{0})
+            ::unlink(from.c_str());
+        else
+            ::rename(from.c_str(), (*keptAs + suffix).c_str());
+    }
+    RecoveryStep("swap");
+    if (::rename(temp.c_str(), dbPath.c_str()) == 0) SyncDirectory(dbPath.parent_path());
+}
+
+// Said once the fresh save is open, then taken out of it.
+void SqlitePreferenceStores::Impl::SayRecoveryNotice() {
+    if (!recoveryNotice_) return;
+    RecoveryStep("said");
+    Notice(*recoveryNotice_);
+    recoveryNotice_.reset();
+    if (!CanWrite()) return;
+    if (!Exec("DELETE FROM meta WHERE name IN ('recovery_notice', 'kept_as')"))
+        ReportWriteFailure(sqlite3_errmsg(db_));
 }
 
 // Row by row in key order, then back from the end, so one bad page costs only its own rows.
@@ -576,7 +800,7 @@ bool SqlitePreferenceStores::Impl::ReadSalvage(const std::filesystem::path& file
         {
             std::vector<std::string> rows;
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK)
+            if (sqlite3_prepare_v2(db, kQuickCheck, -1, &st, nullptr) == SQLITE_OK)
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
                     rows.emplace_back(row ? row : "");
@@ -682,6 +906,7 @@ bool SqlitePreferenceStores::Impl::ReadSalvage(const std::filesystem::path& file
     return true;
 }
 
+// What a damaged save still holds, for this run only (it could not be carried into a fresh one).
 void SqlitePreferenceStores::Impl::ApplySalvage(Salvage& salvage, std::optional<std::string>& keyId) {
     if (salvage.keyId) keyId = salvage.keyId;
     for (auto& [key, value] : salvage.plain) plain_.insert_or_assign(key, value);
@@ -690,32 +915,6 @@ void SqlitePreferenceStores::Impl::ApplySalvage(Salvage& salvage, std::optional<
         entry.sealed = sealed;
         secure_.insert_or_assign(hkey, std::move(entry));
     }
-    if (!CanWrite()) return;
-    BeginTransaction();
-    for (auto& [key, value] : salvage.plain) {
-        sqlite3_stmt* st = upsertPlain_.get();
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&value))
-            sqlite3_bind_int(st, 2, *i);
-        else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
-        Step(st);
-    }
-    for (auto& [hkey, sealed] : salvage.secure) {
-        sqlite3_stmt* st = upsertSecure_.get();
-        sqlite3_bind_blob(st, 1, hkey.data(), static_cast<int>(hkey.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
-        Step(st);
-    }
-    if (salvage.keyId) {
-        sqlite3_stmt* st = upsertMeta_.get();
-        sqlite3_bind_text(st, 1, kKeyIdName, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, salvage.keyId->data(), static_cast<int>(salvage.keyId->size()), SQLITE_STATIC);
-        Step(st);
-    }
-    EndTransaction();
 }
 
 // Writes that a killed run committed may still wait in the journal, which a read-only open
@@ -750,22 +949,6 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::LoadReadO
     return OpenResult::Ok;
 }
 
-namespace {
-// A file: URI for the path, with the characters that URIs reserve escaped.
-std::string ImmutableUri(const std::filesystem::path& path) {
-    std::string uri = "file:";
-    for (unsigned char c : path.string()) {
-        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
-            uri += escaped;
-        } else {
-            uri += static_cast<char>(c);
-        }
-    }
-    return uri + "?immutable=1";
-}
-}  // namespace
 
 SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(std::string& detail, bool readOnly) {
     struct stat st {};
@@ -780,13 +963,20 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         }
         for (const std::string& file : {dbPath.string(), dbPath.string() + "-wal"}) {
             if (file != dbPath.string() && !Exists(file)) continue;
-            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            // Without a wait: a pipe put there is never read.
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0) {
                 detail = file == dbPath.string() ? std::strerror(errno)
                                                  : std::string("its journal ") + file + ": " + std::strerror(errno);
                 return OpenResult::Unreadable;
             }
+            const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
             ::close(fd);
+            if (!regular) {
+                detail = file == dbPath.string() ? "is not a regular file"
+                                                 : "has a journal " + file + " that is not a regular file";
+                return OpenResult::Damaged;
+            }
         }
     }
 
@@ -831,7 +1021,7 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
         Statement st;
         // The full check: the quick one misses keys out of order, under which an update can be
         // written beside the value it replaces and the old one read back at the next launch.
-        if (!st.Prepare(db_, "PRAGMA integrity_check")) return fail(sqlite3_extended_errcode(db_));
+        if (!st.Prepare(db_, kIntegrityCheck)) return fail(sqlite3_extended_errcode(db_));
         std::vector<std::string> rows;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
@@ -884,14 +1074,7 @@ SqlitePreferenceStores::Impl::OpenResult SqlitePreferenceStores::Impl::TryOpen(s
 }
 
 bool SqlitePreferenceStores::Impl::CreateSchema(std::string& detail) {
-    const std::string sql = "BEGIN;"
-                            "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-                            "CREATE TABLE IF NOT EXISTS secure(hkey BLOB PRIMARY KEY NOT NULL, sealed BLOB NOT NULL)"
-                            " WITHOUT ROWID;"
-                            "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID;"
-                            "PRAGMA application_id=" +
-                            std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                            ";COMMIT;";
+    const std::string sql = "BEGIN;" + SchemaSql() + "COMMIT;";
     if (Exec(sql.c_str())) return true;
     detail = std::string("the file cannot be set up (") + sqlite3_errmsg(db_) + ")";
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
@@ -961,17 +1144,20 @@ int SqlitePreferenceStores::Impl::LoadCache(std::string& detail, std::optional<s
     }
     {
         Statement st;
-        if (!st.Prepare(db_, "SELECT value FROM meta WHERE name = ?1")) return failed(SQLITE_CORRUPT);
+        if (!st.Prepare(db_, "SELECT name, value FROM meta WHERE name IN (?1, ?2)")) return failed(SQLITE_CORRUPT);
         sqlite3_bind_text(st.get(), 1, kKeyIdName, -1, SQLITE_STATIC);
-        rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW) {
-            const void* blob = sqlite3_column_blob(st.get(), 0);
-            if (blob != nullptr)
-                keyId = std::string(static_cast<const char*>(blob),
-                                    static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 0)));
-        } else if (rc != SQLITE_DONE) {
-            return failed(rc);
+        sqlite3_bind_text(st.get(), 2, kRecoveryNoticeName, -1, SQLITE_STATIC);
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            const void* blob = sqlite3_column_blob(st.get(), 1);
+            if (name == nullptr || blob == nullptr) continue;
+            std::string value(static_cast<const char*>(blob), static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 1)));
+            if (std::strcmp(name, kKeyIdName) == 0)
+                keyId = std::move(value);
+            else
+                recoveryNotice_ = OneLine(std::move(value));
         }
+        if (rc != SQLITE_DONE) return failed(rc);
     }
     if (!writable)
         ReportWriteFailure("the file " + dbPath.string() + " cannot be written");
@@ -981,6 +1167,11 @@ int SqlitePreferenceStores::Impl::LoadCache(std::string& detail, std::optional<s
 bool SqlitePreferenceStores::Impl::MoveAside(const std::filesystem::path& file, std::string_view reason,
                                              std::filesystem::path& aside, std::string* error, bool dropEmptyJournal) {
     aside = AsidePath(file, reason);
+    return MoveAsideTo(file, aside, error, dropEmptyJournal);
+}
+
+bool SqlitePreferenceStores::Impl::MoveAsideTo(const std::filesystem::path& file, const std::filesystem::path& aside,
+                                               std::string* error, bool dropEmptyJournal) {
     if (::rename(file.c_str(), aside.c_str()) != 0) {
         if (error) *error = std::strerror(errno);
         return false;
@@ -999,15 +1190,62 @@ bool SqlitePreferenceStores::Impl::MoveAside(const std::filesystem::path& file, 
     return true;
 }
 
+// A journal beside the save means an unclean stop: it may hold writes the file lacks, or pages of
+// another save put there. Before it is read, the two as found are copied into one folder, which
+// keeps the latest such start only.
+std::optional<std::filesystem::path> SqlitePreferenceStores::Impl::BackUpWithJournal() {
+    const std::filesystem::path journal = dbPath.string() + "-wal";
+    for (const auto& file : {dbPath, journal}) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return std::nullopt;
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+        ::close(fd);
+        if (!regular) return std::nullopt;
+    }
+    const std::filesystem::path folder = dbPath.string() + ".backup";
+    const std::filesystem::path building = folder.string() + ".new", previous = folder.string() + ".old";
+    std::error_code ec;
+    std::filesystem::remove_all(building, ec);
+    std::filesystem::remove_all(previous, ec);
+    if (::mkdir(building.c_str(), 0700) != 0) return std::nullopt;
+    bool ok = true;
+    for (const auto& file : {dbPath, journal}) {
+        const std::filesystem::path copy = building / file.filename();
+        ok = ok && std::filesystem::copy_file(file, copy, ec);
+        ::chmod(copy.c_str(), 0600);
+    }
+    ok = ok && (!Exists(folder) || ::rename(folder.c_str(), previous.c_str()) == 0) &&
+         ::rename(building.c_str(), folder.c_str()) == 0;
+    std::filesystem::remove_all(ok ? previous : building, ec);
+    if (!ok) return std::nullopt;
+    SyncDirectory(dbPath.parent_path());
+    return folder;
+}
+
+std::string SqlitePreferenceStores::Impl::BackupSentence() const {
+    if (!journalBackup_) return {};
+    return " The save and its journal as this start found them are kept in " + journalBackup_->string() + ".";
+}
+
 std::optional<std::filesystem::path> SqlitePreferenceStores::Impl::CopyDatabaseAside(std::string_view reason) {
     if (db_ == nullptr) return std::nullopt;
     const std::filesystem::path copy = AsidePath(dbPath, reason);
+    // Made private before anything is in it; a copy that could not be finished is not left behind.
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
     Statement st;
-    if (!st.Prepare(db_, "VACUUM INTO ?1")) return std::nullopt;
     const std::string target = copy.string();
-    sqlite3_bind_text(st.get(), 1, target.c_str(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st.get()) != SQLITE_DONE) return std::nullopt;
-    ::chmod(copy.c_str(), 0600);
+    const bool made = st.Prepare(db_, "VACUUM INTO ?1") &&
+                      sqlite3_bind_text(st.get(), 1, target.c_str(), static_cast<int>(target.size()),
+                                        SQLITE_TRANSIENT) == SQLITE_OK &&
+                      sqlite3_step(st.get()) == SQLITE_DONE;
+    st.Reset();
+    if (!made) {
+        for (const char* suffix : {"", "-journal", "-wal"}) ::unlink((target + suffix).c_str());
+        return std::nullopt;
+    }
     SyncDirectory(copy.parent_path());
     return copy;
 }
@@ -1091,6 +1329,13 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         const std::string id = cipher_->Fingerprint();
         if (storedKeyId == id || db_ == nullptr) {
             sodium_memzero(key.secret.data(), key.secret.size());
+            // After an unclean stop the journal may have brought in values of another save.
+            const std::size_t lost = journalBackup_ && hasSecureRows ? CountUnopenable() : 0;
+            if (lost > 0)
+                Notice("Preferences: " + values(lost) + " in " + dbPath.string() +
+                       " (such as clues and progress)" + (lost == 1 ? " does" : " do") +
+                       " not open with the key file " + keyPath.string() + " and" + readAsAbsent(lost) +
+                       "; the other settings are kept." + BackupSentence());
             return;
         }
         // The key changed: what this run seals must stay readable whichever key file comes back.
@@ -1098,11 +1343,16 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         sodium_memzero(key.secret.data(), key.secret.size());
         if (hasSecureRows) {
             const PrefsCipher* last = CipherWithId(storedKeyId);
+            const bool resealed = last != nullptr && last != cipher_.get() && canWrite && Reseal(*last);
             const std::size_t lost = CountUnopenable();
-            if (last != nullptr && lost == 0) {
+            if (resealed && lost == 0) {
                 Log::Warning("Preferences: the key file " + keyPath.string() +
-                             " is not the one that saved last; what was saved with either key reads back (the "
-                             "other key is kept beside it).");
+                             " is not the one that saved last; what that key saved was sealed again under this "
+                             "one, so what was saved with either key reads back.");
+            } else if (last != nullptr && lost == 0) {
+                Log::Warning("Preferences: the key file " + keyPath.string() +
+                             " is not the one that saved last; values that only the other key holds read back "
+                             "(it is kept beside it).");
             } else if (lost > 0) {
                 const auto copy = canWrite ? CopyDatabaseAside("otherkey") : std::nullopt;
                 Notice("Preferences: the key file " + keyPath.string() + " is not the one that saved " + values(lost) +
@@ -1111,7 +1361,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
                        (copy ? " A copy of the database was kept as " + copy->string() + "." : std::string()) +
                        " Putting the key file that saved " + (lost == 1 ? "it" : "them") + " back as " +
                        keyPath.string() + " recovers " + (lost == 1 ? "it" : "them") +
-                       ", and what is saved from now on stays readable.");
+                       ", and what is saved from now on stays readable." + BackupSentence());
             }
         }
         WriteKeyId();
@@ -1187,7 +1437,7 @@ void SqlitePreferenceStores::Impl::SetUpKey(const std::optional<std::string>& st
         else if (!unreadable)
             message += " Putting the original key file back as " + keyPath.string() + " recovers that progress.";
         if (keyWritten) message += " What is saved from now on stays readable either way.";
-        Notice(std::move(message));
+        Notice(std::move(message) + BackupSentence());
     } else if (key.state != PrefsKeyFile::State::Missing && keyWritten) {
         Log::Warning("Preferences: the key file " + keyPath.string() + " " + what +
                      (fillEmpty ? "; it held nothing and a new key was written into it."
@@ -1339,11 +1589,13 @@ const SecureValue* SqlitePreferenceStores::Impl::SecureFind(std::string_view key
     SecureEntry& entry = it->second;
     if (!entry.opened) {
         entry.opened = true;
+        bool deletion = false;
         if (auto plaintext = cipher->Open(hashed, entry.sealed)) {
-            entry.value = Decode(*plaintext);
+            deletion = IsDeletion(*plaintext);
+            if (!deletion) entry.value = Decode(*plaintext);
             sodium_memzero(plaintext->data(), plaintext->size());
         }
-        if (!entry.value) {
+        if (!entry.value && !deletion) {
             if (!decryptFailureReported_) {
                 decryptFailureReported_ = true;
                 Log::Warning("Preferences: an encrypted value could not be opened and reads as its default.");
@@ -1388,19 +1640,66 @@ void SqlitePreferenceStores::Impl::SecureDeleteKey(std::string_view key) {
     const bool others = !otherKeys_.empty();
     if (others) BeginTransaction();
     const std::string hashed = cipher_->HashKey(key);
-    secure_.erase(hashed);
-    if (CanWrite() && secureWritable) {
-        sqlite3_stmt* st = deleteSecure_.get();
-        sqlite3_bind_blob(st, 1, hashed.data(), static_cast<int>(hashed.size()), SQLITE_STATIC);
-        Step(st);
+    if (UnknownRowsExist()) {
+        // The unknown key may hold this value too: the deletion is kept, to win over it later.
+        SecureEntry entry;
+        const std::string tag(1, static_cast<char>(kTagDeleted));
+        entry.sealed = cipher_->Seal(hashed, tag);
+        entry.opened = true;
+        auto [it, inserted] = secure_.insert_or_assign(hashed, std::move(entry));
+        (void)inserted;
+        if (CanWrite() && secureWritable) {
+            sqlite3_stmt* st = upsertSecure_.get();
+            sqlite3_bind_blob(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 2, it->second.sealed.data(), static_cast<int>(it->second.sealed.size()),
+                              SQLITE_STATIC);
+            Step(st);
+        }
+    } else {
+        secure_.erase(hashed);
+        if (CanWrite() && secureWritable) {
+            sqlite3_stmt* st = deleteSecure_.get();
+            sqlite3_bind_blob(st, 1, hashed.data(), static_cast<int>(hashed.size()), SQLITE_STATIC);
+            Step(st);
+        }
     }
     for (const OtherKey& other : otherKeys_) EraseSecure(other.cipher->HashKey(key));
     if (others) EndTransaction();
 }
 
+bool SqlitePreferenceStores::Impl::UnknownRowsExist() {
+    if (!unknownRows_) unknownRows_ = CountUnopenable() > 0;
+    return *unknownRows_;
+}
+
+// What the key that saved last holds, sealed again under the key in place, its deletions carried
+// out: all in one transaction. False when the names are not known or the writes failed.
+bool SqlitePreferenceStores::Impl::Reseal(const PrefsCipher& last) {
+    if (!options_.secureKeyNames) return false;
+    const std::vector<std::string> names = options_.secureKeyNames();
+    BeginTransaction();
+    for (const std::string& name : names) {
+        const std::string hashed = last.HashKey(name);
+        auto it = secure_.find(hashed);
+        if (it == secure_.end()) continue;
+        auto plaintext = last.Open(hashed, it->second.sealed);
+        if (!plaintext) continue;
+        if (IsDeletion(*plaintext)) {
+            SecureDeleteKey(name);
+        } else if (auto value = Decode(*plaintext)) {
+            SecureSet(name, std::move(*value));
+        }
+        sodium_memzero(plaintext->data(), plaintext->size());
+    }
+    WriteKeyId();
+    EndTransaction();
+    return writable;
+}
+
 void SqlitePreferenceStores::Impl::DeleteAll() {
     plain_.clear();
     secure_.clear();
+    unknownRows_ = false;
     BeginTransaction();
     if (CanWrite()) {
         const int rc = sqlite3_exec(db_, "DELETE FROM plain; DELETE FROM secure;", nullptr, nullptr, nullptr);

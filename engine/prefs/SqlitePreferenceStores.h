@@ -7,8 +7,10 @@
 #include "engine/prefs/PreferenceStores.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -26,6 +28,11 @@ struct PrefsOptions {
     bool echoNoticesToStderr = false;
     // Tests and tools: keep everything in memory and say nothing about it (dataDirectory is ignored).
     bool memoryOnly = false;
+    // The names the encrypted store may hold. With them, when the key in place is not the one
+    // that saved last and that one is known, what it saved is sealed again under the key in place.
+    std::function<std::vector<std::string>()> secureKeyNames;
+    // Tests: called with the name of each step of recovering a damaged save, before it is taken.
+    std::function<void(std::string_view step)> recoveryStep;
 };
 
 // Main thread only, like every caller of the stores; one process owns the file at a time.
@@ -35,7 +42,8 @@ public:
     static constexpr const char* kKeyFileName = "prefs.key";
 
     // Never fails: damaged, unreadable or empty files are reported (Notices) and set aside whole;
-    // what a damaged one still holds is carried into the fresh one.
+    // what a damaged one still holds is carried into the fresh one, which is built beside it
+    // ("prefs.db.recovering") and takes its name only once complete.
     explicit SqlitePreferenceStores(const PrefsOptions& options);
     ~SqlitePreferenceStores() override;
     SqlitePreferenceStores(const SqlitePreferenceStores&) = delete;

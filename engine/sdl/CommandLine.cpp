@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/services/OutputFile.h"
+
 namespace engine {
 
 namespace {
@@ -46,6 +48,7 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)), ap
     });
     AddValue("--screenshot", "PATH", "write the last frame to PATH as PNG", [&o](const std::string& v) -> std::string {
         if (v.empty()) return "needs a file name";
+        if (std::string why = OutputFile::Refusal(v); !why.empty()) return why;
         o.screenshot = v;
         return "";
     });

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/SpriteCache.h"
+#include "engine/services/OutputFile.h"
 
 namespace engine {
 
@@ -81,22 +82,14 @@ void PreparedSprites::Write() const {
     for (const auto& [scene, keys] : scenes_)
         for (const auto& [key, frame] : keys)
             text << scene << '\t' << key.first << '\t' << key.second << '\t' << frame << '\n';
-    // Written beside and renamed over, so that a run stopped halfway leaves the old list.
-    std::filesystem::path temporary = file_;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        if (!out.flush()) {
-            if (!reportedWrite_) Log::Warning("cannot write " + temporary.string());
-            reportedWrite_ = true;
-            return;
-        }
+    // Written beside and renamed over, so that a run stopped halfway leaves the old list; like
+    // the saves beside it, readable by the player only.
+    try {
+        OutputFile::Write(file_, text.str(), 0600);
+    } catch (const std::exception& e) {
+        if (!reportedWrite_) Log::Warning(e.what());
+        reportedWrite_ = true;
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file_, ec);
-    if (ec && !reportedWrite_) Log::Warning("cannot write " + file_.string() + ": " + ec.message());
-    reportedWrite_ = reportedWrite_ || ec;
 }
 
 void PreparedSprites::Keep() {

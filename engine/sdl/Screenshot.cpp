@@ -2,6 +2,11 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <memory>
+#include <stdexcept>
+
+#include "engine/services/OutputFile.h"
+
 namespace engine {
 
 SDL_Surface* Screenshot::Capture(SDL_Renderer* renderer, const SDL_Rect& area) {
@@ -25,15 +30,19 @@ SDL_Surface* Screenshot::Capture(SDL_Renderer* renderer, const SDL_Rect& area) {
 }
 
 bool Screenshot::SavePng(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path, std::string* error) {
-    SDL_Surface* surface = Capture(renderer, area);
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(Capture(renderer, area), SDL_FreeSurface);
     if (!surface) {
         if (error) *error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) {
-        if (error) *error = "cannot write " + path + ": " + SDL_GetError();
+    try {
+        OutputFile::Write(path, [&surface](const std::filesystem::path& temporary) {
+            if (IMG_SavePNG(surface.get(), temporary.c_str()) != 0) throw std::runtime_error(SDL_GetError());
+        });
+    } catch (const OutputFile::Refused&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return false;
     }
     return true;

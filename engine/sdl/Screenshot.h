@@ -11,7 +11,8 @@ class Screenshot {
 public:
     // The pixels of `area` of the current frame, RGBA32; null on failure (see SDL_GetError).
     static SDL_Surface* Capture(SDL_Renderer* renderer, const SDL_Rect& area);
-    // Writes `area` of the current frame to `path`; false with the reason in `error`.
+    // Writes `area` of the current frame to `path` whole (see OutputFile); false with the
+    // reason in `error`. Throws OutputFile::Refused when `path` is a folder or special file.
     static bool SavePng(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path,
                         std::string* error = nullptr);
 };

@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlEventTranslator.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlUiRenderer.h"
+#include "engine/services/OutputFile.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
@@ -140,15 +141,18 @@ bool SdlApp::RunFrame() {
 int SdlApp::Run(const std::string& program) {
     while (RunFrame()) {
     }
-    if (options_.screenshot) {
-        std::string error;
-        if (!SaveScreenshot(*options_.screenshot, &error)) {
-            if (!program.empty()) error = program + ": " + error;
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+    if (!options_.screenshot) return 0;
+    const std::string said = program.empty() ? "" : program + ": ";
+    std::string error;
+    try {
+        // Refused again when the name has come to stand for a special file during the run.
+        if (SaveScreenshot(*options_.screenshot, &error)) return 0;
+    } catch (const OutputFile::Refused& e) {
+        std::fprintf(stderr, "%soption --screenshot %s\n", said.c_str(), e.what());
+        return 2;
     }
-    return 0;
+    std::fprintf(stderr, "%s%s\n", said.c_str(), error.c_str());
+    return 1;
 }
 
 bool SdlApp::SaveScreenshot(const std::string& path, std::string* error) {
@@ -208,9 +212,16 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
         if (game.setUp) game.setUp(*engine, options);
         if (game.spriteSizesFile)
             if (const std::filesystem::path file = game.spriteSizesFile(options); !file.empty()) app.KeepSpriteSizes(file);
-        if (engine->activeSceneName().empty() && !game.firstScene.empty() &&
-            std::filesystem::is_regular_file(std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json"), ec))
+        if (engine->activeSceneName().empty() && !game.firstScene.empty()) {
+            const std::filesystem::path first = std::filesystem::path(assets) / "Scenes" / (game.firstScene + ".json");
+            // Without it there is nothing to show: a black window that never changes.
+            if (!std::filesystem::is_regular_file(first, ec)) {
+                std::fprintf(stderr, "%s: the first scene \"%s\" is missing: no file %s\n", program,
+                             game.firstScene.c_str(), first.c_str());
+                return 2;
+            }
             engine->LoadSceneNow(game.firstScene);
+        }
     } catch (const BadOptionError& e) {
         std::fprintf(stderr, "%s: %s\n%s", program, e.what(), commandLine.Help().c_str());
         return 2;
@@ -222,6 +233,9 @@ int SdlApp::Main(int argc, char** argv, const GameDescription& game) {
     if (game.atExit) {
         try {
             game.atExit(*engine);
+        } catch (const BadOptionError& e) {
+            std::fprintf(stderr, "%s: %s\n", program, e.what());
+            status = 2;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", program, e.what());
             status = 1;

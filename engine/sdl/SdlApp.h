@@ -28,7 +28,8 @@ struct GameDescription {
     std::string version;
     // The assets folder; the environment variable VELMORA_ASSETS_DIR overrides it.
     std::string assetsDir;
-    // Loaded at start when assets/Scenes/<name>.json exists and setUp opened no scene.
+    // Loaded at start when setUp opened no scene; the run ends with status 2 when
+    // assets/Scenes/<name>.json is missing.
     std::string firstScene;
     // Adds the game's own options to the engine's, before the command line is read; their
     // values are kept by the `Take` functions.
@@ -38,7 +39,8 @@ struct GameDescription {
     // BadOptionError with the usage and exit status 2).
     std::function<void(Engine&, const AppOptions&)> setUp;
     // Runs once the frames are over (frame limit, quit, window closed), while the engine still
-    // exists. An exception here is said after `program: ` and the exit status becomes 1.
+    // exists. An exception here is said after `program: ` and the exit status becomes 1 (2 for
+    // a BadOptionError: an option's file that cannot take the output).
     std::function<void(Engine&)> atExit;
     // Around each frame's step, with the frame's number from 0 (timed input, screenshots).
     std::function<void(SdlApp&, long frame)> beforeFrame;
@@ -74,10 +76,12 @@ public:
     // (window closed, the game quit, or the frame limit reached).
     bool RunFrame();
     // Frames until the run is over, then the screenshot if one was asked for. Returns the
-    // exit status (0, or 1 when the screenshot could not be written, said after `program: `).
+    // exit status (0; 1 when the screenshot could not be written, 2 when its name is refused,
+    // said after `program: `).
     int Run(const std::string& program = {});
 
-    // Draws the engine's current state (without stepping it) and writes it as PNG.
+    // Draws the engine's current state (without stepping it) and writes it as PNG. Throws
+    // OutputFile::Refused when `path` is a folder, a device or another special file.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     // Draws the engine's current state without presenting it.
     void DrawFrame();
@@ -95,7 +99,7 @@ public:
     const std::string& fontFile() const { return fontFile_; }
 
     // The whole program: parses the options, prints help, version or a one-line error,
-    // runs the game. Exit status 0, 1 (cannot run) or 2 (bad options).
+    // runs the game. Exit status 0, 1 (cannot run) or 2 (bad options, no first scene).
     static int Main(int argc, char** argv, const GameDescription& game);
 
 private:

@@ -79,14 +79,21 @@ void LocalAppEvents::Append(const std::string& line) {
             return;
         }
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kUserOnly);
+    // Without a wait: a pipe or a device there is no place for the events, and is left alone.
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, kUserOnly);
     if (fd < 0) {
-        TellFailure(std::string("could not be opened: ") + std::strerror(errno));
+        TellFailure(std::string("could not be opened: ") +
+                    (errno == ENXIO ? "it is not a regular file" : std::strerror(errno)));
         return;
     }
     struct stat st{};
     const bool known = fstat(fd, &st) == 0;
-    if (known && S_ISREG(st.st_mode) && (st.st_mode & 0777) != kUserOnly) fchmod(fd, kUserOnly);
+    if (known && !S_ISREG(st.st_mode)) {
+        close(fd);
+        TellFailure("could not be opened: it is not a regular file");
+        return;
+    }
+    if (known && (st.st_mode & 0777) != kUserOnly) fchmod(fd, kUserOnly);
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = write(fd, line.data() + written, line.size() - written);

@@ -85,6 +85,7 @@ TEST_P(PlayAfterFault, ReachesTheBoardSaysOnceAndPlaysOn) {
     GTEST_SKIP() << "the game binary is not built here";
 #endif
     const FaultCase& c = GetParam();
+    if (const std::string why = binary_test::CannotRunAsPlayer(); c.asPlayer && !why.empty()) GTEST_SKIP() << why;
     engine::TempFolder root;
     const fs::path work = root / "work";
     fs::create_directories(work);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "GameBinaryRun.h"
 #include "Scripts/Managers/SaveManager.h"
 #include "app/RunOptions.h"
+#include "app/SaveLog.h"
 #include "engine/headless/TempFolder.h"
 #include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/SqlitePreferenceStores.h"
@@ -320,6 +322,7 @@ TEST(RunOptionsBinary, TheStateFileIsReplacedWholeAndNeverHalfWritten) {
 
 TEST(RunOptionsBinary, AStateFileThatCannotBeWrittenIsSaidAndFailsTheRun) {
     SKIP_WITHOUT_BINARY();
+    if (const std::string why = binary_test::CannotRunAsPlayer(); !why.empty()) GTEST_SKIP() << why;
     engine::TempFolder root;
     const auto folder = root / "locked";
     std::filesystem::create_directory(folder);
@@ -341,6 +344,96 @@ TEST(RunOptionsBinary, AStateFileThatCannotBeWrittenIsSaidAndFailsTheRun) {
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("velmora-cup: cannot write " + (folder / "state.json").string()));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A link is followed: the file it leads to is written in place (made when it is not there yet),
+// the link itself stays a link.
+TEST(RunOptionsBinary, OutputThroughALinkIsWrittenWhereTheLinkLeads) {
+    SKIP_WITHOUT_BINARY();
+    engine::TempFolder root;
+    const auto out = root / "out";
+    std::filesystem::create_directory(out);
+    {
+        std::ofstream(out / "state.json") << "an earlier run's state\n";
+    }
+    struct Link {
+        const char* name;
+        const char* leadsTo;  // relative to the link's folder
+    };
+    const Link links[] = {{"state-link.json", "out/state.json"},
+                          {"new-state-link.json", "out/new-state.json"},
+                          {"shot-link.png", "out/shot.png"}};
+    for (const auto& l : links) std::filesystem::create_symlink(l.leadsTo, root / l.name);
+    // In place: another name of the file the link leads to reads what was written.
+    ASSERT_EQ(::link((out / "state.json").c_str(), (root / "held.json").c_str()), 0);
+    // A link to a link, the second one relative to its own folder.
+    std::filesystem::create_symlink("new-state-link.json", root / "chain.json");
+    for (const char* state : {"state-link.json", "chain.json"}) {
+        SCOPED_TRACE(state);
+        const GameRun run = RunGame({"--offscreen", "--frames", "3", "--data-dir", (root / "data").string(), "--state-out",
+                                     (root / state).string(), "--screenshot", (root / "shot-link.png").string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    for (const auto& l : links) EXPECT_TRUE(std::filesystem::is_symlink(root / l.name)) << l.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(root / "chain.json"));
+    EXPECT_TRUE(ReadState(out / "state.json").is_object()) << ReadFile(out / "state.json");
+    EXPECT_EQ(ReadFile(root / "held.json"), ReadFile(out / "state.json"));
+    EXPECT_TRUE(ReadState(out / "new-state.json").is_object());
+    EXPECT_GT(std::filesystem::file_size(out / "shot.png"), 1000u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename());
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre("state.json", "new-state.json", "shot.png"));
+}
+
+// --save-log on a named pipe: a reader follows the log as the game writes it.
+TEST(RunOptionsBinary, ASaveLogPipeIsFollowedLive) {
+    SKIP_WITHOUT_BINARY();
+    engine::TempFolder root;
+    const auto pipe = root / "log";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string followed;
+    std::thread reader([&] {
+        const int fd = ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof(buffer))) != 0;)
+            if (n > 0) followed.append(buffer, static_cast<std::size_t>(n));
+        if (fd >= 0) ::close(fd);
+    });
+    const GameRun run = RunGame({"--offscreen", "--frames", "30", "--data-dir", (root / "data").string(), "--save-log",
+                                 pipe.string()});
+    // A game that never opened the pipe leaves the reader waiting in open: end it.
+    const int unblock = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (unblock >= 0) ::close(unblock);
+    reader.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(followed, StartsWith("{\"pending\":1,"));
+    EXPECT_THAT(followed, HasSubstr("{\"saved\":1}\n"));
+    EXPECT_TRUE(std::filesystem::exists(root / "data" / "prefs.db"));
+}
+
+// A reader of the pipe that goes away ends the log with one line; the game and its saves go on.
+TEST(SaveLogPipe, AReaderThatLeavesEndsTheLogNotTheGame) {
+    engine::TempFolder root;
+    const auto pipe = root / "log";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    engine::PrefsOptions options;
+    options.dataDirectory = root / "data";
+    std::filesystem::create_directory(options.dataDirectory);
+    SaveLog log(engine::SqlitePreferenceStores::Open(options), pipe.string());
+    log.Secure().SetInt("Clues", 11);
+    char buffer[4096];
+    const ssize_t first = ::read(reader, buffer, sizeof(buffer));
+    EXPECT_GT(first, 0);
+    ::close(reader);
+    ::testing::internal::CaptureStderr();
+    log.Secure().SetInt("Clues", 12);
+    log.Plain().SetInt("Lang", 5);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "velmora-cup: --save-log " + pipe.string() + ": nobody reads it any more; the log ends here\n");
+    EXPECT_EQ(log.Secure().GetInt("Clues", 0), 12);
+    EXPECT_EQ(log.Plain().GetInt("Lang", 0), 5);
 }
 
 }  // namespace

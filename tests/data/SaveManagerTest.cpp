@@ -11,6 +11,8 @@
 #include "Scripts/Managers/SaveManager.h"
 #include "Scripts/TheTransporter.h"
 #include "engine/prefs/PlainIntArray.h"
+#include "engine/tests/support/FileBytes.h"
+#include "engine/tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -54,6 +56,61 @@ TEST_F(SaveManagerTest, FirstLaunchOnceThenNever) {
     EXPECT_FALSE(saves().FirstLaunch());
     EXPECT_FALSE(saves().FirstLaunch());
     EXPECT_EQ(saves().LoadLang(), 7);
+}
+
+// On a disk with room for one more commit only, the flag never reaches the file without the
+// language: the next start opens in the system language, not in language 0.
+TEST_F(SaveManagerTest, FirstLaunchSavesTheFlagAndTheLanguageTogether) {
+    locale_->Set(engine::LocaleInfo{"ru", "RU"});
+    const std::filesystem::path journal = dir_ / "prefs.db-wal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    const int transactions = stores_->transactions;
+    {
+        // One journal frame: a page and its header.
+        engine_test::FileSizeLimit nearlyFull(std::filesystem::file_size(journal) + 4096 + 24 + 64);
+        EXPECT_TRUE(saves().FirstLaunch());
+    }
+    EXPECT_EQ(stores_->transactions - transactions, 1);
+    EXPECT_EQ(stores_->writesOutsideTransaction, 0);
+    services_.prefs.reset();
+    services_.prefs = data_test::OpenTestStores(dir_.path());
+    EXPECT_EQ(plain().GetInt("notFirstLaunch", 0), 1);
+    EXPECT_EQ(saves().LoadLang(), 7);
+}
+
+// The key file taken away while Monday's levels 3 and 4 are played, then put back: the day
+// progress stays at 5 and level 3's words stay finished.
+TEST_F(SaveManagerTest, PuttingTheOriginalKeyBackKeepsWhatWasPlayedWithoutIt) {
+    auto reopen = [&] {
+        services_.prefs.reset();
+        engine::PrefsOptions options;
+        options.dataDirectory = dir_.path();
+        options.secureKeyNames = SaveManager::SecureKeyNames;
+        services_.prefs = engine::SqlitePreferenceStores::Open(options);
+    };
+    reopen();
+    saves().SaveDayProgression(1, 0, 3);
+    saves().SaveProgressionWords(1, 0, 3, {50, 2, 0});
+    saves().SaveClues(12);
+    const std::filesystem::path key = dir_ / "prefs.key";
+    const std::string original = engine_test::ReadFile(key);
+    std::filesystem::remove(key);
+    reopen();
+    EXPECT_EQ(saves().LoadDayProgression(1, 0), 0);
+    saves().SaveProgressionWords(1, 0, 3, {50, 50, 0});
+    saves().DeleteProgressionWords(1, 0, 3);
+    saves().SaveDayProgression(1, 0, 4);
+    saves().SaveProgressionWords(1, 0, 4, {50, 1});
+    saves().DeleteProgressionWords(1, 0, 4);
+    saves().SaveDayProgression(1, 0, 5);
+    services_.prefs.reset();
+    engine_test::WriteFile(key, original);
+    std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    reopen();
+    EXPECT_EQ(saves().LoadDayProgression(1, 0), 5);
+    EXPECT_EQ(saves().LoadProgressionWords(1, 0, 3), std::vector<int>{99});
+    EXPECT_EQ(saves().LoadProgressionWords(1, 0, 4), std::vector<int>{99});
+    EXPECT_EQ(saves().LoadClues(), 12);
 }
 
 TEST_F(SaveManagerTest, SystemLanguageMapsByLanguageAlone) {

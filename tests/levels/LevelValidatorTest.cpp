@@ -25,15 +25,18 @@ struct Language {
     Table table;
 
     std::set<std::string> denied;
+    std::set<std::pair<std::string, std::string>> variants;
 
     explicit Language(const std::string& code)
         : config(Load(kTools + "languages/" + code + ".json")),
           table(levelvalidator::ParseTable(levelvalidator::ReadFile(std::string(VELMORA_DATA_DIR) + "/levels/" + code + ".txt"))) {
         const std::string deniedPath = kTools + "denied/" + code + ".txt";
         if (std::filesystem::exists(deniedPath)) denied = levelvalidator::ParseWordList(levelvalidator::ReadFile(deniedPath));
+        for (const std::string& pairs : {kTools + "words/" + code + "/variants.txt", kTools + "denied/" + code + ".variants.txt"})
+            if (std::filesystem::exists(pairs)) variants.merge(levelvalidator::ParseWordPairs(levelvalidator::ReadFile(pairs)));
     }
 
-    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config, denied).Check(table); }
+    levelvalidator::Result Check() const { return levelvalidator::Validator(profile, config, denied, variants).Check(table); }
 };
 
 bool Mentions(const levelvalidator::Result& r, const std::string& text) {
@@ -181,6 +184,34 @@ TEST(LevelValidator, CommittedDeniedFormsCatchInflectedWords) {
         lang.table[1500] = c.entry;
         EXPECT_TRUE(Mentions(lang.Check(), c.expected)) << c.code << " " << c.entry[0];
     }
+}
+
+// The word-rules fixture: its denied forms hold a listed word's stem and forms, a form by an ending
+// of a stem the dictionary does not know, a compound of a joining form, a listed foreign word, a
+// Roman numeral and a spelling without its mark; not a word that only holds a denied one, a kept
+// word, the other forms of an exact-only entry, nor a ranked word that reads as a numeral.
+TEST(LevelValidator, FixtureDeniedFormsFollowTheWordRules) {
+    const std::string fixture = kTools + "fixtures/fair/";
+    const auto denied = levelvalidator::ParseWordList(levelvalidator::ReadFile(fixture + "expected/denied/fair.txt"));
+    for (const char* w : {"DIRT", "DIRTS", "GRODES", "SMOTLAPP", "SNOT", "DONE", "CLI", "ETAPE"}) EXPECT_TRUE(denied.count(w)) << w;
+    for (const char* w : {"ANMCARP", "SMOTLAMP", "SNOTS", "TRID", "DIV", "PEATE"}) EXPECT_FALSE(denied.count(w)) << w;
+    const levelvalidator::Validator validator(Load(fixture + "profile.json"), Load(fixture + "languages/fair.json"), denied);
+    Table table = levelvalidator::ParseTable(levelvalidator::ReadFile(fixture + "expected/fair.txt"));
+    EXPECT_TRUE(validator.Check(table).Ok());
+    table[7] = {"DIRT", "TRID"};
+    EXPECT_TRUE(Mentions(validator.Check(table), "table index 7: \"DIRT\" is a denied word"));
+}
+
+// Two spellings of one word may share a quoted entry only.
+TEST(LevelValidator, VariantPairsOutsideQuotedEntries) {
+    Language lang("en");
+    lang.variants = {{"METER", "METRE"}, {"PIASTER", "PIASTRE"}};
+    EXPECT_TRUE(Mentions(lang.Check(), "table index 1211: \"METER\" and \"METRE\" are two spellings of one word"));
+    lang.table[1211] = {"METRE", "RETEM"};
+    const auto result = lang.Check();
+    EXPECT_FALSE(Mentions(result, "two spellings")) << result.errors.front();
+    EXPECT_EQ(levelvalidator::ParseWordPairs("# made by the builder\nMETER METRE ER/RE variants\n\nA\tB\nC\n"),
+              (std::set<std::pair<std::string, std::string>>{{"METER", "METRE"}, {"A", "B"}}));
 }
 
 // French 2200 holds 11 words where the figures want 12: the waiver moves the figures it names, and

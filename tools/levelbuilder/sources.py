@@ -27,12 +27,15 @@ def expansion(lang, name):
     if name in _expansions:
         return _expansions[name]
     opts = lang.cfg["sources"].get("expand", {}).get(name, {})
-    aff = os.path.join(HUNSPELL_DIR, name + ".aff")
-    dic = os.path.join(HUNSPELL_DIR, name + ".dic")
+    own = lang.cfg.get("wordRules", {}).get("dictionaryDir")  # a fixture's own dictionaries
+    folder = os.path.join(lang.root, own) if own else HUNSPELL_DIR
+    aff = os.path.join(folder, name + ".aff")
+    dic = os.path.join(folder, name + ".dic")
     skip = opts.get("skipFlags", [])
     if skip == "nonAscii":
         skip = affixes.non_ascii_flags(aff)
-    os.makedirs(CACHE, exist_ok=True)
+    if not own:
+        os.makedirs(CACHE, exist_ok=True)
     max_len = lang.profile["maxLength"]
     fits = affixes.table_form_fits(max_len)
     flag_rules = opts.get("skipFlagRules", {})
@@ -41,6 +44,10 @@ def expansion(lang, name):
     tag = f"{name}-{digest}"
     kept_path = os.path.join(CACHE, tag + ".forms.txt")
     skipped_path = os.path.join(CACHE, tag + ".skipped.txt")
+    if own:
+        kept, skipped = affixes.expand_dictionary(aff, dic, skip, opts.get("skipRule"), fits, flag_rules)
+        _expansions[name] = (sorted(kept), skipped)
+        return _expansions[name]
     if os.path.exists(kept_path) and os.path.exists(skipped_path):
         with open(kept_path, encoding="utf-8") as f:
             kept = f.read().split("\n")[:-1]

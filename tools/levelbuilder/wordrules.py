@@ -16,9 +16,11 @@ import json
 import os
 import re
 import subprocess
+import unicodedata
 
 HUNSPELL_DIR = "/usr/share/hunspell"
-RULES = ("spelling", "names", "offensive", "reading")
+RULES = ("spelling", "names", "offensive", "reading", "foreign", "roman", "accent", "variant")
+ROMAN = re.compile(r"M{0,4}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})")
 
 
 # ---------------------------------------------------------------- word files
@@ -26,7 +28,8 @@ RULES = ("spelling", "names", "offensive", "reading")
 def read_word_file(path, table_form):
     """Lines "WORD reason"; '#' starts a comment line. Returns {table form: (reason, exact)}.
 
-    A word prefixed with '=' stands for that exact word only, not for its inflected forms."""
+    A word prefixed with '=' stands for that exact word only, not for its inflected forms. A word
+    ending in '-' is a joining form, the first part of compounds (FITT-): its key keeps the '-'."""
     out = {}
     if not os.path.exists(path):
         return out
@@ -40,18 +43,25 @@ def read_word_file(path, table_form):
                 raise SystemExit(f"{path}:{n}: a word needs a reason")
             word, reason = parts
             exact = word.startswith("=")
-            out[table_form(word.lstrip("="))] = (reason, exact)
+            joining = word.endswith("-") and len(word) > 1
+            out[table_form(word.lstrip("=").rstrip("-")) + ("-" if joining else "")] = (reason, exact)
     return out
 
 
 # ---------------------------------------------------------------- hunspell
 
 class Dictionary:
-    """One hunspell dictionary: its affix flags and its stems with their flags."""
+    """One hunspell dictionary: its affix flags and its stems with their flags.
 
-    def __init__(self, name):
+    A dictionary of a folder other than the system's (a test fixture's) is read by the builder's
+    own affix reader instead of the hunspell command: a word is accepted when an entry makes it,
+    and its stems are the entries that make it."""
+
+    def __init__(self, name, folder=HUNSPELL_DIR):
         self.name = name
-        self.path = os.path.join(HUNSPELL_DIR, name)
+        self.path = os.path.join(folder, name)
+        self.own_reader = folder != HUNSPELL_DIR
+        self._forms = None
         self.flag_type = "char"
         self.aliases = []
         self.keys = {}
@@ -102,6 +112,17 @@ class Dictionary:
             return set()
         return {w for w, fl in self.entries().items() if flag in fl}
 
+    def forms(self):
+        """{form: stems} of the whole dictionary, by the builder's affix reader."""
+        if self._forms is None:
+            import affixes
+            aff = affixes.Affixes(self.path + ".aff")
+            self._forms = collections.defaultdict(set)
+            for stem, flags in affixes.read_dic(self.path + ".dic", aff):
+                for form in aff.expand(stem, flags):
+                    self._forms[form].add(stem)
+        return self._forms
+
     def _run(self, mode, words):
         text = "".join(w + "\n" for w in words)
         out = subprocess.run(["hunspell", "-d", self.path, "-i", "UTF-8", mode], input=text,
@@ -110,11 +131,17 @@ class Dictionary:
 
     def rejected(self, words):
         """The words of a list that the dictionary does not accept."""
+        if self.own_reader:
+            return {w for w in words if w not in self.forms()}
         return set(self._run("-l", words).split("\n")) - {""}
 
     def stems(self, words):
         """{word: set of stems}, from hunspell's stemmer."""
         out = collections.defaultdict(set)
+        if self.own_reader:
+            for w in words:
+                out[w] |= self.forms().get(w, set())
+            return out
         for block in self._run("-s", words).split("\n\n"):
             for line in block.split("\n"):
                 parts = line.split()
@@ -131,14 +158,20 @@ class WordRules:
         self.cfg = cfg
         self.sources_dir = sources_dir
         self.replace = [tuple(p) for p in cfg.get("replace", [])]  # real -> table, e.g. ["ß", "SS"]
-        self.dicts = [Dictionary(n) for n in cfg["hunspell"]]
+        folder = os.path.join(here, cfg["dictionaryDir"]) if "dictionaryDir" in cfg else HUNSPELL_DIR
+        self.dicts = [Dictionary(n, folder) for n in cfg["hunspell"]]
         folder = os.path.join(here, "words", code)
         self.names_list = read_word_file(os.path.join(folder, "names.txt"), self.table_form)
         self.offensive_list = read_word_file(os.path.join(folder, "offensive.txt"), self.table_form)
         self.keep_list = read_word_file(os.path.join(folder, "keep.txt"), self.table_form)
         self.unknown_list = read_word_file(os.path.join(folder, "unknown.txt"), self.table_form)
+        self.foreign_list = read_word_file(os.path.join(folder, "foreign.txt"), self.table_form)
         self.npm_entries = self._npm_lists()
         self.deny_stems, self.deny_exact = self._offensive_stems()
+        self.endings = []     # the language's inflection endings (sources.endings)
+        self.widened = set()  # deny stems found as stems of listed offensive forms
+        self.accepted_by = collections.defaultdict(set)  # real spelling -> dictionaries accepting it
+        self.variant_list = read_pairs(os.path.join(folder, "variants.txt"), self.table_form)
         self.source_spellings = {}  # table form -> spellings the lists wrote before folding (geëerd)
         self.readings = {}    # table form -> accepted real spellings
         self.stems_of = {}    # real spelling -> stems (real spellings)
@@ -179,8 +212,12 @@ class WordRules:
 
     def _offensive_stems(self):
         stems, exact = {}, {}
+        self.joining = {}  # joining forms: the first part of a compound (FITT- of FITTA)
         for w, (reason, ex) in self.offensive_list.items():
-            (exact if ex else stems)[w] = reason
+            if w.endswith("-"):
+                self.joining[w[:-1]] = reason
+            else:
+                (exact if ex else stems)[w] = reason
         for w, ref in self.npm_entries.items():
             if w in self.keep_list:
                 reason, ex = self.keep_list[w]
@@ -196,13 +233,51 @@ class WordRules:
                         stems.setdefault(t, d.name + " never suggests it")
         return stems, exact
 
+    def listed_offensive(self):
+        """The words of offensive.txt that deny their inflections: not exact-only, not joining forms."""
+        return sorted(w for w, (_, ex) in self.offensive_list.items() if not ex and not w.endswith("-"))
+
+    def widen_denial(self):
+        """After check(): a listed offensive form denies the forms of its own stems too (LESBEN
+        denies LESBE and every form of it). Words of keep.txt never become deny stems."""
+        for w in self.listed_offensive():
+            reason = self.offensive_list[w][0]
+            for s in sorted(self.stems(w) - {w}):
+                if s not in self.keep_list and s not in self.deny_stems:
+                    self.deny_stems[s] = "a stem of " + w + ": " + reason
+                    self.widened.add(s)
+
+    def compound_parts(self):
+        """After check() of the deny stems: the denied words that count as parts of a compound (every
+        deny stem), each with its joining forms: the word with a linking ending (`joins.add`, -S, -ES, -N, -EN unless set) or, from 4 letters
+        on, without its last vowel (`joins.drop`, A or E unless set: FITTA -> FITT)."""
+        parts = set(self.deny_stems)
+        joins = self.cfg.get("joins", {})
+        drop = joins.get("drop", "AE")
+        add = joins.get("add", ["S", "ES", "N", "EN"])
+        for d in sorted(parts):
+            forms = [d + a for a in add]
+            if len(d) >= 5 and d[-1] in drop:
+                forms.append(d[:-1])
+            for f in forms:
+                if f not in self.keep_list:
+                    self.joining.setdefault(f, "joining form of " + d)
+        return parts
+
+    def stemless(self, word):
+        """True when the dictionary gives the word no stem (unknown, or known only as a compound)."""
+        return not any(self.stems_of.get(s) for s in self.readings.get(word, []))
+
     def check(self, words):
         """Reads every dictionary for the words (table forms) once."""
         spell = {w: self.spellings(w) for w in words if w not in self.readings}
         todo = sorted({s for ss in spell.values() for s in ss})
         accepted = set()
         for d in self.dicts:
-            accepted |= set(todo) - d.rejected(todo)
+            took = set(todo) - d.rejected(todo)
+            accepted |= took
+            for s in took:
+                self.accepted_by[s].add(d.name)
         for w, ss in spell.items():
             self.readings[w] = [s for s in ss if s in accepted]
         need = sorted({s for w in spell for s in self.readings[w]} - set(self.stems_of))
@@ -254,27 +329,177 @@ class WordRules:
                 seen = True
         return seen
 
-    # Words the reading pass found unknown to a casual player.
+    # Words the reading pass found unknown to a casual player, and words of other languages.
     def unknown_reason(self, word):
+        return self._listed(word, self.unknown_list, "unknown list: ")
+
+    def foreign_reason(self, word):
+        return self._listed(word, self.foreign_list, "foreign list: ")
+
+    def _listed(self, word, listed, label):
         for s in sorted(self.stems(word)):
-            if s in self.unknown_list and (s == word or not self.unknown_list[s][1]):
-                return "unknown list: " + self.unknown_list[s][0]
+            if s in listed and (s == word or not listed[s][1]):
+                return label + listed[s][0]
         return None
 
+    def variant_pairs(self, classes):
+        """Pairs of one class that spell one word: the committed pairs of variants.txt and, with two
+        dictionaries or more, pairs that a spelling pattern of the language turns into each other
+        where no dictionary takes both (CENTER only en_US, CENTRE only en_GB)."""
+        out = {}
+        patterns = self.cfg.get("variantPatterns", VARIANT_PATTERNS.get(self.code, []))
+        names = {d.name for d in self.dicts}
+        for members in classes:
+            for a, b in itertools.combinations(sorted(members), 2):
+                if (a, b) in self.variant_list:
+                    out[(a, b)] = "variants list: " + self.variant_list[(a, b)]
+                    continue
+                if len(names) < 2 or not patterns:
+                    continue
+                by = [set().union(*[self.accepted_by[s] for s in self.readings.get(w, [])] or [set()]) for w in (a, b)]
+                if not by[0] or not by[1] or by[0] & by[1]:
+                    continue  # each spelling of its own dictionaries only (METER, which both take, is data)
+                p = variant_pattern(a, b, patterns)
+                if p:
+                    out[(a, b)] = "%s variants (%s / %s)" % (p, "+".join(sorted(by[0])), "+".join(sorted(by[1])))
+        return out
+
+    def kept(self, word):
+        """A word of keep.txt, read by a person and found ordinary."""
+        return word in self.keep_list and not self.keep_list[word][1]
+
+    def roman_reason(self, word, ranking):
+        """A well-formed Roman numeral that neither the ranking nor keep.txt holds as a word (MIX,
+        DIX stay where ranked)."""
+        if ROMAN.fullmatch(word) and word not in ranking and not self.kept(word):
+            return "reads as a Roman numeral"
+        return None
+
+
     # Rule 3.
-    def offensive_reason(self, word, denied_forms=None, known=()):
+    def offensive_reason(self, word, denied_forms=None, parts=()):
+        """Why a word is offensive, or None. denied_forms: every form denied without the compound
+        rule; parts: the words a compound may be made of (spelled, not names)."""
         if word in self.deny_exact:
             return self.deny_exact[word]
+        if word in self.keep_list and not self.keep_list[word][1]:
+            return None  # read by a person: an ordinary word that only holds a denied one
         for s in sorted(self.stems(word)):
             if s in self.deny_stems:
                 return "stem " + s + ": " + self.deny_stems[s]
+        r = self.ending_reason(word)
+        if r:
+            return r
         if denied_forms and self.cfg.get("compoundParts"):
-            # A compound of a denied form and another word.
-            for i in range(3, len(word) - 2):
-                a, b = word[:i], word[i:]
-                if a in denied_forms and b in known or b in denied_forms and a in known:
-                    return "compound of " + (a if a in denied_forms else b)
+            # A word the dictionary knows by a stem is a compound when that stem is one
+            # (BALLISTISCHE stems to ballistisch: no compound of ISCHE); a word it knows by no
+            # stem is split as it stands.
+            own = sorted(self.stems(word) - {word}) or [word]
+            for w in own:
+                r = self.compound_reason(w, denied_forms, parts)
+                if r:
+                    return r
         return None
+
+    def ending_reason(self, word):
+        """A deny stem with one of the language's endings, where the dictionary knows no stem of
+        either (ENDSIEG, ENDSIEGES: hunspell takes both as compounds and names no stem)."""
+        for e in self.endings:
+            d = word[: -len(e)]
+            if word.endswith(e) and len(d) >= 3 and d in self.deny_stems and (self.stemless(d) or self.stemless(word)):
+                return "ending -" + e + " of " + d + ": " + self.deny_stems[d]
+        return None
+
+    def compound_reason(self, word, denied, parts, least=3, least_other=4):
+        """A compound whose parts are words of `parts` (of `least_other` letters or more but for
+        the last: SEX IST INNEN is no split), denied forms or joining forms (never the last part; `least` letters or
+        more), with at least one denied part. A word that
+        only holds a denied one among other letters is no such compound."""
+        n = len(word)
+        if not any(word[i:j] in denied or word[i:j] in self.joining
+                   for i in range(n) for j in range(i + least, n + 1)):
+            return None
+        reach = {0: ""}  # end of a split prefix -> the denied part in it ("" for none)
+        for i in range(n):
+            if i not in reach:
+                continue
+            for j in range(i + least, n + 1):
+                if i == 0 and j == n:
+                    continue  # the whole word is no compound of itself
+                part = word[i:j]
+                hit = part if part in denied else (part + "-" if j < n and part in self.joining else "")
+                if not hit and (part not in parts or j < n and j - i < least_other):
+                    continue
+                seen = reach[i] or hit
+                if not reach.get(j):
+                    reach[j] = seen
+        if reach.get(n):
+            return "compound of " + reach[n]
+        return None
+
+
+# Letters with a mark that their languages count as letters of their own, not as accented ones.
+OWN_LETTERS = "ÄÖÜÅÑЁЙ"
+
+
+def accent_index(alphabet, ranking, own_letters=OWN_LETTERS):
+    """(letter -> its base, for the alphabet's accented letters whose base is in the alphabet too,
+    not the letters of their own (Ä, Å, Ñ, Й); base form -> ranked words that hold such a letter)."""
+    base = {}
+    for c in alphabet:
+        d = unicodedata.normalize("NFD", c)
+        if len(d) > 1 and d[0] in alphabet and c not in own_letters:
+            base[c] = d[0]
+    index = collections.defaultdict(list)
+    for w in sorted(ranking):
+        if any(c in base for c in w) and all(c in alphabet for c in w):
+            index["".join(base.get(c, c) for c in w)].append(w)
+    return base, index
+
+
+def accent_reason(word, base, index, ranking):
+    """A word the ranking does not hold whose letters are a ranked word's with a diacritic dropped
+    (AGES for ÂGES): a spelling the table's alphabet would write with its mark."""
+    if word in ranking:
+        return None
+    for r in index.get("".join(base.get(c, c) for c in word), ()):
+        if r != word and all(a == b or base.get(b) == a for a, b in zip(word, r)):
+            return "spelling of " + r + " without its mark"
+    return None
+
+
+# Spelling patterns of one word's variants, per language: (this, that) at one place of the word.
+VARIANT_PATTERNS = {"en": [("ER", "RE"), ("OR", "OUR"), ("IZ", "IS"), ("YZ", "YS"), ("OG", "OGUE"),
+                           ("ENSE", "ENCE"), ("L", "LL")]}
+
+
+def read_pairs(path, table_form):
+    """Lines "WORD OTHER reason" of a variants file: {(word, other)} in table form, each pair sorted."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split(None, 2)
+            if len(parts) < 3:
+                raise SystemExit(f"{path}:{n}: two spellings and a reason, please")
+            out[tuple(sorted((table_form(parts[0]), table_form(parts[1]))))] = parts[2]
+    return out
+
+
+def variant_pattern(a, b, patterns):
+    """The pattern that turns a into b (or b into a) at one place, or None."""
+    for x, y in patterns:
+        for p, q in ((x, y), (y, x)):
+            i = a.find(p)
+            while i >= 0:
+                if a[:i] + q + a[i + len(p):] == b:
+                    return p + "/" + q
+                i = a.find(p, i + 1)
+    return None
 
 
 def read_npm_list(sources_dir, ref):

@@ -5,24 +5,14 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Utf8.h"
+
 namespace levelvalidator {
 namespace {
 
 using nlohmann::json;
 
-std::u32string Chars(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
+std::u32string Chars(const std::string& s) { return engine::Utf8::CodePoints(s); }
 
 std::set<char32_t> LetterSet(const json& letters) {
     std::set<char32_t> out;

@@ -380,8 +380,30 @@ std::set<std::string> ParseWordList(std::string_view text) {
     return out;
 }
 
-Validator::Validator(json profile, json language, std::set<std::string> denied)
-    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)) {
+std::set<std::pair<std::string, std::string>> ParseWordPairs(std::string_view text) {
+    std::set<std::pair<std::string, std::string>> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::vector<std::string> fields;
+        std::size_t i = 0;
+        while (fields.size() < 2) {
+            i = line.find_first_not_of(" \t\r", i);
+            if (i == std::string_view::npos) break;
+            const std::size_t j = std::min(line.find_first_of(" \t\r", i), line.size());
+            fields.emplace_back(line.substr(i, j - i));
+            i = j;
+        }
+        if (fields.size() == 2 && fields[0][0] != '#') out.emplace(fields[0], fields[1]);
+    }
+    return out;
+}
+
+Validator::Validator(json profile, json language, std::set<std::string> denied, std::set<std::pair<std::string, std::string>> variants)
+    : profile_(std::move(profile)), language_(std::move(language)), denied_(std::move(denied)), variants_(std::move(variants)) {
     ApplyWaivers(language_, waivers_, waiverErrors_);
 }
 
@@ -565,6 +587,20 @@ Result Validator::Check(const Table& table) const {
             if (quoted.count(t)) continue;
             for (const auto& w : table[static_cast<std::size_t>(t)])
                 if (denied_.count(w) && !given.count(w)) errors.push_back(At(t) + ": \"" + w + "\" is a denied word");
+        }
+    }
+
+    // Two spellings of one word in one entry that no quote gives.
+    if (!variants_.empty()) {
+        std::set<int> quoted;
+        for (const auto& q : lang.at("quoted")) quoted.insert(q.at("index").get<int>());
+        for (int t = 0; t < count; ++t) {
+            if (quoted.count(t)) continue;
+            const Entry& e = table[static_cast<std::size_t>(t)];
+            const std::set<std::string> words(e.begin(), e.end());
+            for (const auto& [a, b] : variants_)
+                if (words.count(a) && words.count(b))
+                    errors.push_back(At(t) + ": \"" + a + "\" and \"" + b + "\" are two spellings of one word");
         }
     }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,8 +32,10 @@ class Validator {
 public:
     // profile: the table profile (runs, value ranges, limits); language: the language's targets.
     // denied: exact word forms that no entry may hold outside the language's quoted entries.
+    // variants: pairs of spellings of one word that no such entry may hold together.
     // The language's "waivers" move the figures they name before any check.
-    Validator(nlohmann::json profile, nlohmann::json language, std::set<std::string> denied = {});
+    Validator(nlohmann::json profile, nlohmann::json language, std::set<std::string> denied = {},
+              std::set<std::pair<std::string, std::string>> variants = {});
 
     Result Check(const Table& table) const;
 
@@ -40,12 +43,17 @@ private:
     nlohmann::json profile_;
     nlohmann::json language_;
     std::set<std::string> denied_;
+    std::set<std::pair<std::string, std::string>> variants_;
     std::vector<std::string> waivers_;
     std::vector<std::string> waiverErrors_;
 };
 
 // Words of a word file: the first field of each line; blank lines and lines opening with '#' are skipped.
 std::set<std::string> ParseWordList(std::string_view text);
+
+// Pairs of a variants file: the first two fields of each line, in order; blank lines and lines opening
+// with '#' are skipped.
+std::set<std::pair<std::string, std::string>> ParseWordPairs(std::string_view text);
 
 // Reads a whole file; throws std::runtime_error with the path when it cannot.
 std::string ReadFile(const std::string& path);

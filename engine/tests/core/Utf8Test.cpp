@@ -42,5 +42,19 @@ TEST(Utf8Test, EncodesAndReplacesWhatCannotBeEncoded) {
               "\xEF\xBF\xBD" "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(Utf8Test, SplitsIntoCharactersAndShowsWhatATerminalWouldObey) {
+    EXPECT_EQ(Utf8::Characters("Dög日\xF0\x9F\x98\x80"), (std::vector<std::string>{"D", "ö", "g", "日", "\xF0\x9F\x98\x80"}));
+    EXPECT_EQ(Utf8::Characters("a\xC3"), (std::vector<std::string>{"a", "\xEF\xBF\xBD"}));
+    const std::pair<std::string, std::string> shown[] = {
+        {"Välmöra 日本", "Välmöra 日本"},
+        {"\x1B[2J\a\t", "\\x1B[2J\\x07\\x09"},
+        {"\x7F\xC2\x9B" "1m", "\\x7F\\xC2\\x9B" "1m"},          // DEL and a C1 control
+        {"a\xFF\xC3", "a\\xFF\\xC3"},                          // malformed bytes
+        {"C:\\x41", "C:\\\\x41"},                              // a backslash stays told apart
+        {std::string("a\0b", 3), "a\\x00b"},
+    };
+    for (const auto& [text, printable] : shown) EXPECT_EQ(Utf8::Printable(text), printable) << ::testing::PrintToString(text);
+}
+
 }  // namespace
 }  // namespace engine

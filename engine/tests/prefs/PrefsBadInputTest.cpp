@@ -6,6 +6,7 @@
 #include "engine/prefs/PlainIntArray.h"
 #include "engine/prefs/PrefsCipher.h"
 #include "engine/prefs/PrefsKeyFile.h"
+#include "engine/tests/support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace prefs_test;
@@ -351,7 +353,7 @@ TEST_P(DamagedKeyFile, RestoringTheKeyInPlaceRecovers) {
     auto stores = OpenStores(dir.path());
     // The key differs from the last one used, but what either key saved reads back.
     EXPECT_THAT(stores->Notices(), IsEmpty());
-    EXPECT_TRUE(sink.Contains("either key"));
+    EXPECT_TRUE(sink.Contains("what was saved with either key reads back"));
     ExpectKept(*stores);
     ExpectSecureKept(*stores);
     EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
@@ -526,19 +528,37 @@ void PrintTo(const KeyReturnCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyReturn : public KeptKey, public ::testing::WithParamInterface<KeyReturnCase> {};
 
-TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
+// What was played last, whichever key it was saved with: the run without the key left 7 clues,
+// finished level 12 (its word progress deleted) and day progress 5; only the original key
+// saved the colour.
+void ExpectPlayedWithoutTheKey(engine::SqlitePreferenceStores& stores) {
+    EXPECT_EQ(stores.Secure().GetInt("Clues", 10), 7);
+    EXPECT_EQ(stores.Secure().GetString("lastColor"), "amber");
+    EXPECT_FALSE(stores.Secure().HasKey("CurrentWords1012"));
+    EXPECT_THAT(stores.Secure().GetIntArray("CurrentWords1012", 1, 99), ElementsAre(99));
+    EXPECT_EQ(stores.Secure().GetInt("DayLevelUnlocked10", 0), 5);
+}
+
+TEST_P(KeyReturn, WhatWasPlayedWithoutTheKeyStaysOnceTheOriginalIsBack) {
+    {
+        auto stores = OpenStores(dir.path());
+        stores->Secure().SetInt("DayLevelUnlocked10", 3);
+    }
+    originalKey = ReadFile(keyPath);
     GetParam().loseKey(keyPath);
     engine::MemoryLogSink sink;
     engine::ScopedLogSink scoped(sink);
     {
         auto stores = OpenStores(dir.path());
         ASSERT_THAT(stores->Notices(), SizeIs(1));
-        EXPECT_THAT(stores->Notices()[0], HasSubstr("3 encrypted values"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("4 encrypted values"));
         EXPECT_THAT(stores->Notices()[0], HasSubstr("read as absent"));
         EXPECT_THAT(stores->Notices()[0], HasSubstr("back as " + keyPath.string() + " recovers"));
         ExpectKept(*stores);
         ExpectSecureAbsent(*stores);
         SaveWithoutTheKey(*stores);
+        stores->Secure().DeleteKey("CurrentWords1012");
+        stores->Secure().SetInt("DayLevelUnlocked10", 5);
     }
     // The advice: the original key file back under its name.
     PutKeyBack();
@@ -546,23 +566,25 @@ TEST_P(KeyReturn, WhatEitherKeySavedReadsBackOnceTheOriginalIsBack) {
     {
         auto stores = OpenStores(dir.path());
         EXPECT_THAT(stores->Notices(), IsEmpty());
-        EXPECT_TRUE(sink.Contains("either key")) << "the key change goes unsaid";
+        EXPECT_TRUE(sink.Contains("sealed again under this one")) << "the key change goes unsaid";
         ExpectKept(*stores);
-        // Where both keys saved a value, the original key's is the progress the player wants back.
-        ExpectSecureKept(*stores);
+        ExpectPlayedWithoutTheKey(*stores);
         EXPECT_EQ(stores->Secure().GetInt("GameRated", 0), 1);
         EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1013", 1, 99), ElementsAre(50, 50));
         // A value written or deleted now is so under both keys.
         stores->Secure().DeleteKey("GameRated");
         stores->Secure().SetIntArray("CurrentWords1013", {50, 50, 3});
     }
+    // Everything is under the original key now: the other one is no longer needed.
+    for (const auto& other : FilesStartingWith(dir.path(), "prefs.key.other-")) std::filesystem::remove(other);
     sink.Clear();
     auto stores = OpenStores(dir.path());
     EXPECT_THAT(stores->Notices(), IsEmpty());
     EXPECT_EQ(sink.Count(engine::LogLevel::Warning), 0u);
     EXPECT_FALSE(stores->Secure().HasKey("GameRated"));
     EXPECT_THAT(stores->Secure().GetIntArray("CurrentWords1013", 1, 99), ElementsAre(50, 50, 3));
-    ExpectSecureKept(*stores);
+    ExpectKept(*stores);
+    ExpectPlayedWithoutTheKey(*stores);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -588,6 +610,46 @@ TEST_F(KeyReturnWithoutTheOtherKey, SaysWhichValuesCannotBeRead) {
     EXPECT_THAT(stores->Notices()[0], HasSubstr("read as absent"));
     ExpectSecureKept(*stores);
     EXPECT_FALSE(stores->Secure().HasKey("GameRated"));
+}
+
+// ---- a journal from somewhere else ----
+
+// A journal that a killed run of another data folder left, put beside the save: what it brings
+// in that no key opens is counted, and the save as found is kept whole with it.
+TEST(ForeignJournal, ValuesNoKeyOpensAreCountedAndTheSaveAsFoundIsKept) {
+    TempDir mine, other;
+    Populate(mine.path());
+    Populate(other.path());
+    {
+        RawDb raw(other / "prefs.db");
+        ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=WAL"));
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_TRUE(raw.Exec("CREATE TEMP TABLE kept AS SELECT * FROM secure; DELETE FROM secure;"
+                             "INSERT INTO secure SELECT * FROM kept; UPDATE plain SET value = 8 WHERE key = 'Lang'"));
+    }
+    const std::string saved = ReadFile(mine / "prefs.db");
+    std::filesystem::copy_file(other / "prefs.db-wal", mine / "prefs.db-wal");
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    const auto backup = mine / "prefs.db.backup";
+    {
+        auto stores = OpenStores(mine.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("3 encrypted values in " + (mine / "prefs.db").string()));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("do not open with the key file"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("kept in " + backup.string()));
+        ExpectSecureAbsent(*stores);
+    }
+    EXPECT_THAT(Listing(backup), ElementsAre("prefs.db", "prefs.db-wal"));
+    EXPECT_TRUE(ReadFile(backup / "prefs.db") == saved);
+    // The kept save without the stray journal, with the player's key, has everything back.
+    TempDir restored;
+    std::filesystem::copy_file(backup / "prefs.db", restored / "prefs.db");
+    std::filesystem::copy_file(mine / "prefs.key", restored / "prefs.key");
+    auto recovered = OpenStores(restored.path());
+    EXPECT_THAT(recovered->Notices(), IsEmpty());
+    ExpectKept(*recovered);
+    ExpectSecureKept(*recovered);
 }
 
 // ---- files the player's account cannot read ----
@@ -660,13 +722,13 @@ TEST_P(UnreadableFile, IsKeptWholeUnderANewNameAndComesBackWhenMended) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     ::testing::Values(UnreadableCase{"Save", "prefs.db", "prefs.db", "prefs.db.unreadable-",
-                                     {"the saved file", "give it its old name prefs.db."},
+                                     {"the saved file", "give it its old name prefs.db; this replaces the fresh save and what is saved in it meanwhile."},
                                      [](auto& stores) {
                                          ExpectFresh(stores);
                                          stores.Plain().SetInt("Lang", 8);
                                      }},
                       UnreadableCase{"Journal", "prefs.db-wal", "prefs.db", "prefs.db.unreadable-",
-                                     {"its journal", "give them their old names prefs.db and prefs.db-wal."},
+                                     {"its journal", "give them their old names prefs.db and prefs.db-wal; this replaces the fresh save"},
                                      [](auto& stores) { ExpectFresh(stores); }},
                       // A key file left by a run under another account; what this run seals stays readable.
                       UnreadableCase{"KeyFile", "prefs.key", "prefs.key", "prefs.key.unreadable-",
@@ -919,6 +981,38 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged page that leads to many others: the notice counts every page lost with it.
+TEST(DamagedSaveSalvage, CountsThePagesLostBehindADamagedOne) {
+    TempDir dir;
+    {
+        auto stores = OpenStores(dir.path());
+        stores->Plain().SetInt("Lang", 3);
+        engine::PrefsTransaction scope(*stores);
+        // Enough small rows that the table's top page points at over a hundred others.
+        for (int i = 0; i < 30000; ++i) stores->Plain().SetInt("filler" + std::to_string(i), i);
+    }
+    int root = 0;
+    {
+        RawDb raw(dir / "prefs.db");
+        root = std::stoi(raw.Scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'plain'"));
+    }
+    // The top page's cells overwritten, its header and cell pointers left: every cell is out of range.
+    std::string bytes = ReadFile(dir / "prefs.db");
+    const std::size_t page = static_cast<std::size_t>(root - 1) * 4096;
+    ASSERT_EQ(bytes.at(page), '\x02') << "the table's top page is not an interior page";
+    const std::size_t cells = (static_cast<unsigned char>(bytes[page + 5]) << 8) | static_cast<unsigned char>(bytes[page + 6]);
+    const int children = ((static_cast<unsigned char>(bytes[page + 3]) << 8) | static_cast<unsigned char>(bytes[page + 4])) + 1;
+    ASSERT_GT(children, 100);
+    bytes.replace(page + cells, 4096 - cells, std::string(4096 - cells, '\xff'));
+    WriteFile(dir / "prefs.db", bytes);
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    // The top page and every page below it.
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("is damaged (" + std::to_string(children + 1) + " damaged pages)"));
+}
+
 // ---- notices that say what happened ----
 
 // A damaged file the player cannot move or write: the notice names the damage.
@@ -1000,6 +1094,93 @@ INSTANTIATE_TEST_SUITE_P(
                    "it is left as it is", "lasts only until the game closes"},
                   false, "keys/prefs.key"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- recovering a damaged save: the fresh one takes its name only once complete ----
+
+// A disk with no room: the damaged save stays as it is, under its name, until a run with room.
+TEST(DamagedSaveRecovery, OnAFullDiskTheDamagedSaveKeepsItsNameUntilThereIsRoom) {
+    TempDir dir;
+    DamagedSave(dir.path());
+    const std::string damaged = ReadFile(dir / "prefs.db");
+    const auto before = Listing(dir.path());
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    for (int run = 0; run < 2; ++run) {
+        engine_test::FileSizeLimit full(1);
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), SizeIs(1));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("is damaged ("));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("could not be moved aside (a fresh save cannot be written"));
+        EXPECT_THAT(stores->Notices()[0], HasSubstr("it is left as it is"));
+        EXPECT_FALSE(stores->Persistent());
+    }
+    EXPECT_EQ(Listing(dir.path()), before);
+    EXPECT_TRUE(ReadFile(dir / "prefs.db") == damaged) << "the damaged save was changed";
+    auto stores = OpenStores(dir.path());
+    ASSERT_THAT(stores->Notices(), SizeIs(1));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("carried into a fresh save"));
+    EXPECT_THAT(stores->Notices()[0], HasSubstr("kept whole as " + OnlyFile(dir.path(), "prefs.db.damaged-").string()));
+    ExpectKept(*stores);
+    ExpectSecureKept(*stores);
+}
+
+// A run killed at any step of the recovery: the next start finishes it, names the kept copy and
+// has everything that could be read.
+TEST(DamagedSaveRecovery, AKillAtAnyStepIsFinishedByTheNextStart) {
+    std::vector<std::string> steps;
+    {
+        TempDir dir;
+        DamagedSave(dir.path());
+        engine::PrefsOptions options;
+        options.dataDirectory = dir.path();
+        options.recoveryStep = [&](std::string_view step) { steps.emplace_back(step); };
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        engine::SqlitePreferenceStores stores(options);
+    }
+    ASSERT_THAT(steps, ::testing::IsSupersetOf({"read", "create", "write", "sync", "move aside", "finish", "swap",
+                                                "said"}));
+    for (std::size_t kill = 0; kill < steps.size(); ++kill) {
+        SCOPED_TRACE("killed at " + steps[kill]);
+        TempDir dir;
+        DamagedSave(dir.path());
+        const std::string damaged = ReadFile(dir / "prefs.db");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::PrefsOptions options;
+            options.dataDirectory = dir.path();
+            std::size_t at = 0;
+            options.recoveryStep = [&](std::string_view) {
+                if (at++ == kill) ::raise(SIGKILL);
+            };
+            engine::SqlitePreferenceStores stores(options);
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        engine::MemoryLogSink sink;
+        engine::ScopedLogSink scoped(sink);
+        {
+            auto stores = OpenStores(dir.path());
+            ASSERT_THAT(stores->Notices(), SizeIs(1));
+            const auto kept = OnlyFile(dir.path(), "prefs.db.damaged-");
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("kept whole as " + kept.string()));
+            EXPECT_THAT(stores->Notices()[0], HasSubstr("carried into a fresh save"));
+            EXPECT_TRUE(ReadFile(kept) == damaged) << "the kept copy is not the damaged save";
+            ExpectKept(*stores);
+            ExpectSecureKept(*stores);
+            EXPECT_THAT(engine::PlainIntArray::Read(stores->Plain(), "OrderDay2"),
+                        ::testing::ElementsAreArray(LongOrder(2)));
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.recovering"));
+        auto again = OpenStores(dir.path());
+        EXPECT_THAT(again->Notices(), IsEmpty());
+        ExpectSecureKept(*again);
+    }
+}
 
 // ---- new files are private ----
 

@@ -130,6 +130,23 @@ INSTANTIATE_TEST_SUITE_P(
         FullDiskCase{"DeleteAll", [](auto& s) { s.Secure().DeleteAll(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The key file gone on a full disk: no copy of the save is begun that cannot be finished.
+TEST(FullDiskWithoutTheKey, LeavesNoEmptyCopyBehind) {
+    TempDir dir;
+    SaveBaseline(*OpenStores(dir.path()));
+    std::filesystem::remove(dir / "prefs.key");
+    engine::MemoryLogSink sink;
+    engine::ScopedLogSink scoped(sink);
+    for (int run = 0; run < 2; ++run) {
+        FileSizeLimit full(1);
+        auto stores = OpenStores(dir.path());
+        ASSERT_THAT(stores->Notices(), ::testing::Not(IsEmpty()));
+        for (const auto& notice : stores->Notices()) EXPECT_THAT(notice, ::testing::Not(HasSubstr("A copy")));
+        EXPECT_EQ(stores->Plain().GetInt("Lang"), 3);
+    }
+    EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db."), IsEmpty());
+}
+
 // Makes a folder read-only for the test: a read-only mount for root, permissions otherwise.
 class ReadOnlyFolder {
 public:

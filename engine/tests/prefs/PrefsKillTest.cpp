@@ -153,7 +153,8 @@ TEST(PrefsKill, EveryAcknowledgedValueSurvivesSigkill) {
     }
     EXPECT_GT(acknowledged, kKills);  // the children did real work between kills
     EXPECT_GT(killedMidRun, kKills / 2);
-    EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db."), IsEmpty());
+    // Only the copy that a start after a kill keeps of the save and its journal.
+    EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.db."), ::testing::IsSubsetOf({dir / "prefs.db.backup"}));
     EXPECT_THAT(FilesStartingWith(dir.path(), "prefs.key."), IsEmpty());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
 }

@@ -24,11 +24,17 @@ namespace prefs_test {
 
 using TempDir = engine::TempFolder;
 
+// The encrypted keys the tests use, as the game gives the store its own.
+inline std::vector<std::string> TestKeyNames() {
+    return {"Clues", "lastColor", "GameRated", "DayLevelUnlocked10", "CurrentWords1012", "CurrentWords1013"};
+}
+
 inline std::unique_ptr<engine::SqlitePreferenceStores> OpenStores(const std::filesystem::path& dir,
                                                                   const std::filesystem::path& keyFile = {}) {
     engine::PrefsOptions options;
     options.dataDirectory = dir;
     options.keyFile = keyFile;
+    options.secureKeyNames = TestKeyNames;
     return engine::SqlitePreferenceStores::Open(options);
 }
 
