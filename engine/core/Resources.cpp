@@ -69,6 +69,9 @@ std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
             material->shader = json->value("shader", "");
             if (json->contains("colors"))
                 for (const auto& [name, value] : json->at("colors").items()) material->SetColor(name, ParseColor(value));
+            if (json->contains("layers"))
+                for (const auto& [sprite, layer] : json->at("layers").items())
+                    material->layers[sprite] = {layer.value("under", std::string()), layer.value("over", std::string())};
         } catch (const std::exception& e) {
             Log::Error("Damaged material \"" + std::string(path) + "\": " + e.what());
         }

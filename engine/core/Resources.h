@@ -28,6 +28,17 @@ public:
     bool HasColor(const std::string& property) const { return colors_.count(property) > 0; }
     const std::map<std::string, Color>& colors() const { return colors_; }
 
+    // Sprites drawn with a sprite of the material's own under or over them, in the element's
+    // colour and untinted, so that a tinted shape can keep parts of its own colour.
+    struct Layers {
+        std::string under, over;  // sprite paths; empty: none
+    };
+    std::map<std::string, Layers> layers;  // by the element's sprite path
+    const Layers* LayersOf(const std::string& spritePath) const {
+        auto it = layers.find(spritePath);
+        return it == layers.end() ? nullptr : &it->second;
+    }
+
 private:
     std::map<std::string, Color> colors_;
 };

@@ -682,7 +682,9 @@ bool SqlitePreferenceStores::Impl::BuildRecovery(const Salvage* salvage, const s
     exec("BEGIN");
     exec(SchemaSql());
     if (salvage != nullptr) {
-        for (const auto& [key, value] : salvage->plain)
+        for (const auto& row : salvage->plain) {
+            const auto& key = row.first;
+            const auto& value = row.second;
             insert("INSERT OR REPLACE INTO plain(key, value) VALUES(?1, ?2)", [&](sqlite3_stmt* st) {
                 sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
                 if (const int* i = std::get_if<int>(&value))
@@ -692,10 +694,11 @@ bool SqlitePreferenceStores::Impl::BuildRecovery(const Salvage* salvage, const s
                     sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
                 }
             });
-        for (const auto& [hkey, sealed] : salvage->secure)
+        }
+        for (const auto& row : salvage->secure)
             insert("INSERT OR REPLACE INTO secure(hkey, sealed) VALUES(?1, ?2)", [&](sqlite3_stmt* st) {
-                blob(st, 1, hkey);
-                blob(st, 2, sealed);
+                blob(st, 1, row.first);
+                blob(st, 2, row.second);
             });
         if (salvage->keyId) meta(kKeyIdName, *salvage->keyId);
     }

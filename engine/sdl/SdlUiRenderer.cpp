@@ -141,6 +141,7 @@ void SdlUiRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
     SDL_RenderFillRect(renderer_, &whole);
 
     drawn_ = 0;
+    engine_ = &engine;
     const std::vector<UiDrawItem> items = UiSystem::Of(engine).BuildDrawList(engine);
     for (const UiDrawItem& item : items) {
         if (!item.graphic || !ApplyClip(item)) continue;
@@ -277,12 +278,12 @@ void SdlUiRenderer::DrawPart(SDL_Texture* texture, const Rect& unit, const Rect&
 }
 
 void SdlUiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
-    Rect rect = item.rect;
     const Affine& m = item.toScreen;
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    if (rect.width <= 0 || rect.height <= 0 || sx <= 0 || sy <= 0) return;
+    if (item.rect.width <= 0 || item.rect.height <= 0 || sx <= 0 || sy <= 0) return;
 
     Color bottom = image.color, top = image.color;
+    const Material::Layers* layers = nullptr;
     if (const Material* material = image.material.get()) {
         if (material->shader == "tinted") {
             bottom = top = image.color * material->GetColor("_NewColor");
@@ -290,12 +291,24 @@ void SdlUiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
             top = image.color * material->GetColor("_TopColor");
             bottom = image.color * material->GetColor("_BottomColor");
         }
+        if (image.sprite && engine_) layers = material->LayersOf(image.sprite->path);
     }
-    if (top.a <= 0 && bottom.a <= 0) return;
+    auto layer = [&](const std::string& path) {
+        if (path.empty() || image.color.a <= 0) return;
+        if (auto sprite = engine_->resources().LoadSprite(path))
+            DrawPicture(image, sprite.get(), item.rect, m, image.color, image.color);
+    };
+    if (layers) layer(layers->under);
+    if (top.a > 0 || bottom.a > 0) DrawPicture(image, image.sprite.get(), item.rect, m, bottom, top);
+    if (layers) layer(layers->over);
+}
 
+void SdlUiRenderer::DrawPicture(const Image& image, const Sprite* sprite, Rect rect, const Affine& m, Color bottom,
+                                Color top) {
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     SDL_Texture* texture = nullptr;
-    if (image.sprite) {
-        const SpriteTexture* picture = sprites_.Get(*image.sprite, static_cast<int>(std::ceil(rect.width * sx)),
+    if (sprite) {
+        const SpriteTexture* picture = sprites_.Get(*sprite, static_cast<int>(std::ceil(rect.width * sx)),
                                                     static_cast<int>(std::ceil(rect.height * sy)));
         if (!picture) return;  // reported by the cache
         texture = picture->texture;
@@ -379,7 +392,22 @@ void SdlUiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
         place.tx += std::round(corner.x) - corner.x;
         place.ty += std::round(corner.y) - corner.y;
     }
-    DrawPart(rendered->texture, Rect{0, 0, 1, 1}, Rect{x, yTop - h, w, h}, place, text.color, text.color);
+    const Rect box{x, yTop - h, w, h};
+    if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
+        // The rim: the glyphs in the rim's colour at every whole-pixel offset within its width.
+        Color rim = text.outlineColor;
+        rim.a *= text.color.a;
+        const int r = std::max(1, static_cast<int>(std::lround(text.outlineWidth * sy)));
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if ((dx == 0 && dy == 0) || dx * dx + dy * dy > r * r + r) continue;
+                Affine shifted = place;
+                shifted.tx += static_cast<float>(dx);
+                shifted.ty += static_cast<float>(dy);
+                DrawPart(rendered->texture, Rect{0, 0, 1, 1}, box, shifted, rim, rim);
+            }
+    }
+    DrawPart(rendered->texture, Rect{0, 0, 1, 1}, box, place, text.color, text.color);
 }
 
 void SdlUiRenderer::DrawParticles(const ParticleEffect& effect, const UiDrawItem& item) {

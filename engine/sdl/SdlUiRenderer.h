@@ -17,6 +17,7 @@
 namespace engine {
 
 class Engine;
+struct Sprite;
 class Image;
 class Text;
 class ParticleEffect;
@@ -47,6 +48,8 @@ public:
 private:
     bool ApplyClip(const UiDrawItem& item);
     void DrawImage(const Image& image, const UiDrawItem& item);
+    // The image's picture: its sprite (or a plain rectangle) in `rect`, coloured `bottom` to `top`.
+    void DrawPicture(const Image& image, const Sprite* sprite, Rect rect, const Affine& m, Color bottom, Color top);
     void DrawText(const Text& text, const UiDrawItem& item);
     void DrawParticles(const ParticleEffect& effect, const UiDrawItem& item);
     // Draws the fan `unit` (0..1 of `rect`, +y up) through `toScreen`, coloured from
@@ -65,6 +68,7 @@ private:
     SDL_Texture* SoftDot();
 
     SDL_Renderer* renderer_;
+    Engine* engine_ = nullptr;  // while drawing
     TextCache texts_;
     SpriteCache sprites_;
     SDL_Texture* softDot_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Resources.h"
 #include "engine/ui/UiData.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ void Text::Load(const nlohmann::json& data) {
     bold = data.value("bold", bold);
     lineSpacing = data.value("lineSpacing", lineSpacing);
     font = data.value("font", font);
+    if (data.contains("outline")) outlineColor = Resources::ParseColor(data.at("outline"));
+    outlineWidth = data.value("outlineWidth", outlineWidth);
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     bool bold = false;
     float lineSpacing = 1;      // multiple of the font's line height
     std::string font;           // font family or file; empty: the default font
+    // A rim drawn around the glyphs, `outlineWidth` canvas units wide; clear: none.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 1;
 
     std::string TypeName() const override { return kind == TextKind::Rich ? "RichText" : "Text"; }
     void Load(const nlohmann::json& data) override;

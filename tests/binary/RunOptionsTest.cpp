@@ -265,12 +265,12 @@ TEST(RunOptionsBinary, TheSameInputGivesTheSameRunFromAFirstLaunch) {
     engine::TempFolder root;
     const auto input = root / "input.txt";
     {
-        // A clue, then a tile.
-        std::ofstream(input) << "150 tap clues\n170 tap gameLetter(Clone)#1\n";
+        // The first launch's note closed, a clue, then a tile.
+        std::ofstream(input) << "150 tap howtoplaybg\n160 tap clues\n180 tap gameLetter(Clone)#1\n";
     }
     auto play = [&](const std::string& name, const std::string& seed) {
         const auto state = root / (name + ".json");
-        const GameRun run = RunGame({"--offscreen", "--frames", "200", "--data-dir", (root / name).string(), "--seed",
+        const GameRun run = RunGame({"--offscreen", "--frames", "210", "--data-dir", (root / name).string(), "--seed",
                                      seed, "--date", "2026-03-04", "--lang", "sv", "--input", input.string(),
                                      "--state-out", state.string()});
         EXPECT_EQ(run.status, 0) << run.err;

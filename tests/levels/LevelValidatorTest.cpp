@@ -206,6 +206,7 @@ TEST(LevelValidator, FixtureDeniedFormsFollowTheWordRules) {
 TEST(LevelValidator, VariantPairsOutsideQuotedEntries) {
     Language lang("en");
     lang.variants = {{"METER", "METRE"}, {"PIASTER", "PIASTRE"}};
+    lang.table[1211] = {"METER", "METRE"};
     EXPECT_TRUE(Mentions(lang.Check(), "table index 1211: \"METER\" and \"METRE\" are two spellings of one word"));
     lang.table[1211] = {"METRE", "RETEM"};
     const auto result = lang.Check();

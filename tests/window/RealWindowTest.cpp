@@ -26,6 +26,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/headless/TempFolder.h"
@@ -161,6 +163,66 @@ std::optional<Picture> ReadXwd(const std::string& bytes) {
     return picture;
 }
 
+std::optional<Picture> ReadPng(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    Picture picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+            const auto* p = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + 4 * x;
+            picture.pixels.push_back({p[0], p[1], p[2]});
+        }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+double Luminance(const Rgb& c) {
+    auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// The letter in a slot as the player reads it: the pixels of the square of half-side `half`
+// around (x, y) that stand at least 3:1 against the slot's face (the square's most common shade).
+std::vector<bool> Ink(const Picture& p, double x, double y, int half, int* count) {
+    std::map<int, int> shades;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            const Rgb c = p.At(static_cast<int>(x) + dx, static_cast<int>(y) + dy);
+            ++shades[(c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8)];
+        }
+    const int face = std::max_element(shades.begin(), shades.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const Rgb faceColour{((face >> 10) & 31) * 8 + 4, ((face >> 5) & 31) * 8 + 4, (face & 31) * 8 + 4};
+    const double lf = Luminance(faceColour);
+    std::vector<bool> ink;
+    *count = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            const double l = Luminance(p.At(static_cast<int>(x) + dx, static_cast<int>(y) + dy));
+            const bool dark = (std::max(l, lf) + 0.05) / (std::min(l, lf) + 0.05) >= 3;
+            ink.push_back(dark);
+            *count += dark;
+        }
+    return ink;
+}
+
+// How much two letter shapes agree: shared ink over all ink.
+double Agreement(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either == 0 ? 0 : static_cast<double>(both) / either;
+}
+
 // One colour over a whole column range, top to bottom.
 bool Uniform(const Picture& p, int fromX, int toX, Rgb* colour) {
     const Rgb first = p.At(fromX, 0);
@@ -244,7 +306,7 @@ protected:
 
 TEST_F(RealWindow, ClicksSpellAWordAResizeLetterboxesAndARestoreResumes) {
 #ifdef VELMORA_GAME_BINARY
-    const std::vector<std::string> same = {"--seed", "77", "--date", "2026-03-02", "--lang", "en"};
+    const std::vector<std::string> same = {"--seed", "77", "--date", "2026-03-02", "--lang", "en", "--level", "1:0:0"};
     // The first launch's deal, from an offscreen run.
     std::vector<std::string> offscreen = {VELMORA_GAME_BINARY, "--offscreen", "--frames", "150", "--data-dir",
                                           (root_ / "learn").string(), "--state-out", (root_ / "learn.json").string()};
@@ -290,6 +352,20 @@ TEST_F(RealWindow, ClicksSpellAWordAResizeLetterboxesAndARestoreResumes) {
             break;
         }
     }
+    // The same word spelled offscreen: its slots as the renderer draws them, to read the window's by.
+    {
+        std::ofstream input(root_ / "spell.txt");
+        input << "150 tap " << away.first << " " << away.second << "\n";
+        for (std::size_t k = 0; k < deal["tiles"].size(); ++k) input << 170 + 4 * k << " tap gameLetter(Clone)#" << k << "\n";
+        input << 170 + 4 * deal["tiles"].size() + 160 << " screenshot " << (root_ / "spelled.png").string() << "\n";
+    }
+    std::vector<std::string> spell = {VELMORA_GAME_BINARY, "--offscreen", "--frames", std::to_string(175 + 4 * deal["tiles"].size() + 160),
+                                      "--data-dir", (root_ / "spell").string(), "--input", (root_ / "spell.txt").string()};
+    spell.insert(spell.end(), same.begin(), same.end());
+    ASSERT_EQ(WaitFor(Spawn(spell, "", root_ / "spell.log"), 60s), 0) << ReadFile(root_ / "spell.log");
+    const std::optional<Picture> spelled = ReadPng(root_ / "spelled.png");
+    ASSERT_TRUE(spelled) << IMG_GetError();
+
     std::this_thread::sleep_for(3s);
     std::optional<Picture> before;
     const auto& first = deal["tiles"][0];
@@ -321,6 +397,31 @@ TEST_F(RealWindow, ClicksSpellAWordAResizeLetterboxesAndARestoreResumes) {
                       .Distance(before->At(slot["px"].get<double>(), slot["py"].get<double>())),
                   30)
             << "a slot of the found word looks as before";
+    // The found word can be read in its slots: each slot shows a letter standing 3:1 against its
+    // face, shaped as the same slot of the offscreen run shows it, and two slots show the same
+    // shape only when they hold the same letter.
+    const std::string word = deal["words"][0]["word"];
+    std::vector<std::vector<bool>> letters;
+    const int half = 15;
+    for (const auto& slot : deal["words"][0]["slots"]) {
+        const double x = slot["px"].get<double>(), y = slot["py"].get<double>();
+        int seen = 0, drawn = 0;
+        letters.push_back(Ink(*after, x, y, half, &seen));
+        const std::vector<bool> reference = Ink(*spelled, x, y, half, &drawn);
+        const int area = (2 * half + 1) * (2 * half + 1);
+        EXPECT_GT(seen, area / 25) << "no letter stands out in the slot at " << x << "," << y;
+        EXPECT_LT(seen, area * 7 / 10) << "the slot at " << x << "," << y << " is one block";
+        EXPECT_GT(Agreement(letters.back(), reference), 0.7) << "the slot at " << x << "," << y << " shows another shape";
+    }
+    const std::vector<std::string> chars = [&] {
+        std::vector<std::string> out;
+        for (const auto& tile : deal["tiles"]) out.push_back(tile.value("letter", std::string()));
+        return out;
+    }();
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        for (std::size_t j = i + 1; j < letters.size(); ++j)
+            if (!chars[i].empty() && chars[i] != chars[j])
+                EXPECT_LT(Agreement(letters[i], letters[j]), 0.7) << word << ": letters " << i << " and " << j << " look alike";
     for (const auto& slot : deal["words"][1]["slots"])
         EXPECT_LT(after->At(slot["px"].get<double>(), slot["py"].get<double>())
                       .Distance(before->At(slot["px"].get<double>(), slot["py"].get<double>())),

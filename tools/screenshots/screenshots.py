@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Screenshots of the game screen from the game binary, offscreen, driven by --level and --input.
 
-    tools/screenshots/screenshots.py [--binary build/default/app/velmora-cup] [--out DIR]
+    tools/screenshots/screenshots.py [--binary build/default/app/velmora-cup] [--out DIR] [--more]
+
+Writes the README's pictures of the game screen (--more: some others too).
 
 Each shot plays on a copy of one data folder whose level orders were drawn by a first run; the
 level that holds a wanted table entry is read back from the plain store of that folder.
 """
 import argparse
 import contextlib
+import itertools
 import math
 import os
 import shutil
@@ -56,12 +59,22 @@ def solve(words, start):
     return lines, after
 
 
+def wrong_order(words):
+    """Tile indexes of the target word (word 0) in an order that spells no word of the level."""
+    letters = words[0]
+    for order in itertools.permutations(range(len(letters))):
+        if "".join(letters[k] for k in order) not in words:
+            return list(order)
+    raise SystemExit("every order of %s is a word" % letters)
+
+
 def options():
     """The command line of the screenshot scripts: the game binary and the folder the shots go
     to, which is made."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "default", "app", "velmora-cup"))
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
+    parser.add_argument("--more", action="store_true", help="also the pictures that the README does not show")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     return args
@@ -90,21 +103,40 @@ def main():
         print("wrote", os.path.join(args.out, name + ".png"))
 
     out = lambda name: os.path.join(args.out, name + ".png")
-    shot("board-3-letters", 1, entry=0, lines=["90 screenshot " + out("board-3-letters")])
-    shot("board-13-letters-en", 1, entry=1162, lines=["120 screenshot " + out("board-13-letters-en")])
-    shot("board-13-letters-de", 0, entry=1055, lines=["120 screenshot " + out("board-13-letters-de")])
+    words = words_of(1, entry_at(base, 0, 0))
+    taps, done = solve(words[:1], 75)
+    shot("board-found", 1, level=0, lines=taps + ["%d screenshot %s" % (done + 40, out("board-found"))])
+    order = wrong_order(words)
+    taps = ["%d tap gameLetter(Clone)#%d" % (75 + 2 * i, k) for i, k in enumerate(order)]
+    shot("wrong-word", 1, level=0, lines=taps + ["%d screenshot %s" % (75 + 2 * (len(order) - 1) + 36, out("wrong-word"))])
     shot("board-crowded", 0, entry=2168, lines=["120 screenshot " + out("board-crowded")])
-    shot("clue-used", 1, entry=0, lines=["80 tap clues", "82 tap gameLetter(Clone)#1", "120 screenshot " + out("clue-used")])
-    taps, done = solve(words_of(1, 0), 75)
-    shot("panel", 1, entry=0, lines=taps + ["%d screenshot %s" % (done + 140, out("panel"))])
     taps, done = solve(words_of(1, 77), 75)
     shot("panel-bonus", 1, entry=77, lines=taps + ["%d screenshot %s" % (done + 152 + 100, out("panel-bonus"))])
-    shot("popup-settings", 1, entry=0, lines=["80 tap settings", "120 screenshot " + out("popup-settings")])
-    shot("popup-language", 1, entry=0, lines=["80 tap settings", "115 tap buttonLang", "125 screenshot " + out("popup-language")])
-    for name, level in (("popup-rate", 23), ("popup-rate-hints", 67)):
-        words = words_of(1, entry_at(base, 0, level))
-        taps, done = solve(words, 75)
-        shot(name, 1, level=level, lines=taps + ["%d screenshot %s" % (done + 202 + 40, out(name))])
+    if args.more:
+        shot("board-3-letters", 1, entry=0, lines=["90 screenshot " + out("board-3-letters")])
+        shot("board-13-letters-en", 1, entry=1162, lines=["120 screenshot " + out("board-13-letters-en")])
+        shot("board-13-letters-de", 0, entry=1055, lines=["120 screenshot " + out("board-13-letters-de")])
+        shot("clue-used", 1, entry=0, lines=["80 tap clues", "82 tap gameLetter(Clone)#1", "120 screenshot " + out("clue-used")])
+        taps, done = solve(words_of(1, 0), 75)
+        shot("panel", 1, entry=0, lines=taps + ["%d screenshot %s" % (done + 140, out("panel"))])
+        shot("popup-settings", 1, entry=0, lines=["80 tap settings", "120 screenshot " + out("popup-settings")])
+        shot("popup-language", 1, entry=0, lines=["80 tap settings", "115 tap buttonLang", "125 screenshot " + out("popup-language")])
+        for name, level in (("popup-rate", 23), ("popup-rate-hints", 67)):
+            taps, done = solve(words_of(1, entry_at(base, 0, level)), 75)
+            shot(name, 1, level=level, lines=taps + ["%d screenshot %s" % (done + 202 + 40, out(name))])
+    # Every day's last level solved, one run a day on one data folder: the first leaves a finished
+    # day on the days screen, the last the end-of-game popup.
+    last = os.path.join(work, "last")
+    shutil.copytree(base, last)
+    for day in range(7):
+        taps, done = solve(words_of(1, entry_at(base, day, 316)), 75)
+        if day == 0:
+            taps.append("%d screenshot %s" % (done + 270, out("days-finished")))
+        elif day == 6:
+            taps.append("%d screenshot %s" % (done + 200, out("popup-end")))
+        play(args.binary, last, os.path.join(work, "last.txt"), taps, "--level", "1:%d:316" % day, "--frames", str(done + 280))
+    print("wrote", out("days-finished"))
+    print("wrote", out("popup-end"))
     shutil.rmtree(work)
 
 

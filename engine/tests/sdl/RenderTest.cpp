@@ -256,6 +256,77 @@ TEST_F(RenderTest, ABestFitLineTooWideForItsRectangleIsDrawnSmallerInsideIt) {
     }
 }
 
+// A tinted material draws its layer sprites in the element's own colour, untinted: under the
+// element's sprite, or over it; a sprite it names no layers for draws as before.
+TEST_F(RenderTest, ATintedMaterialsLayersDrawUntintedUnderAndOverTheSprite) {
+    assets_.Write("Sprites/middle.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                  R"(<rect x="16" y="16" width="32" height="32" fill="#ffffff"/></svg>)");
+    assets_.Write("Materials/Layered.json", R"({"shader":"tinted","colors":{"_NewColor":"0000ff"},
+        "layers":{"Sprites/white":{"over":"Sprites/middle"},"Sprites/middle":{"under":"Sprites/white"}}})");
+    auto layered = engine().resources().LoadMaterial("Materials/Layered");
+    Canvas& canvas = MakeCanvas("Canvas", 0);
+    GameObject* c = &canvas.gameObject();
+    MakeImage(c, "floor", 0, 0, 720, 1280, Color(0, 0, 0));
+    struct Case {
+        const char* what;
+        const char* sprite;
+        std::shared_ptr<Material> material;
+        Color colour;
+        Rgba middle, edge;
+    } cases[] = {
+        {"over", "Sprites/white", layered, Color(1, 1, 1), {255, 255, 255}, {0, 0, 255}},
+        {"under", "Sprites/middle", layered, Color(1, 1, 1), {0, 0, 255}, {255, 255, 255}},
+        {"over, in the element's colour", "Sprites/white", layered, Color(1, 0, 0), {255, 0, 0}, {0, 0, 0}},
+        {"without a material", "Sprites/white", nullptr, Color(1, 1, 1), {255, 255, 255}, {255, 255, 255}},
+    };
+    for (const auto& k : cases) {
+        Image& image = MakeImage(c, "tile", 100, 100, 400, 400, k.colour);
+        image.sprite = engine().resources().LoadSprite(k.sprite);
+        image.material = k.material;
+        SDL_Surface* shot = Shoot("render_layers");
+        ASSERT_NE(shot, nullptr);
+        SCOPED_TRACE(k.what);
+        EXPECT_PIXEL(shot, 300, 300, k.middle);
+        EXPECT_PIXEL(shot, 130, 130, k.edge);
+        EXPECT_PIXEL(shot, 600, 600, (Rgba{0, 0, 0}));
+        SDL_FreeSurface(shot);
+        engine().Destroy(&image.gameObject());
+        game_->app->DrawFrame();
+    }
+}
+
+// A label's rim lies around its glyphs, as wide as asked, in its colour, and fades with the label.
+TEST_F(RenderTest, ALabelsRimSurroundsItsGlyphs) {
+    Canvas& canvas = MakeCanvas("Canvas", 0);
+    GameObject* c = &canvas.gameObject();
+    MakeImage(c, "floor", 0, 0, 720, 1280, Color(0, 0, 1));
+    Text& label = MakeText(c, "label", TextKind::Plain, "Latte", 100, 600, 500, 100, Color(1, 1, 1));
+    auto count = [&](const char* name, Rgba colour) {
+        SDL_Surface* shot = Shoot(name);
+        const int n = CountNear(shot, 0, 500, 720, 800, colour, 40);
+        // Every rim pixel lies within the rim's width of a glyph pixel.
+        int stray = 0;
+        for (int y = 500; y < 800; ++y)
+            for (int x = 0; x < 720; ++x) {
+                if (!Near(PixelAt(shot, x, y), colour, 40)) continue;
+                bool near = false;
+                for (int dy = -4; dy <= 4 && !near; ++dy)
+                    for (int dx = -4; dx <= 4 && !near; ++dx) near = Near(PixelAt(shot, x + dx, y + dy), Rgba{255, 255, 255}, 80);
+                stray += !near;
+            }
+        EXPECT_EQ(stray, 0) << name;
+        SDL_FreeSurface(shot);
+        return n;
+    };
+    EXPECT_EQ(count("render_rim_none", Rgba{255, 0, 0}), 0);
+    label.outlineColor = Color(1, 0, 0);
+    label.outlineWidth = 3;
+    EXPECT_GT(count("render_rim", Rgba{255, 0, 0}), 300);
+    label.color = Color(1, 1, 1, 0);
+    EXPECT_EQ(count("render_rim_faded", Rgba{255, 0, 0}), 0);
+}
+
 TEST_F(RenderTest, SmokeParticlesDrawFromTheEffectTime) {
     engine().CreateObjectWith<Camera>("Main Camera").gameObject().SetTag("MainCamera");
     engine().MainCamera()->backgroundColor = Color::Black();
