@@ -964,6 +964,7 @@ class Builder:
             self.by_length[len(k)].append(k)
         self.used = set()
         self.limit = {}
+        self.relax = 0  # grades below each cell's limit that the letter figures needed
         self.supply = []
         self.word_grade = word_grades(lang, rank)
         self.grades = None
@@ -979,12 +980,20 @@ class Builder:
     def extra_count(self, k):
         return sum(1 for c in k if c in self.lang.extra)
 
-    def allowed(self, key, r, n=None):
+    def allowed(self, key, r, n=None, was=None):
         """The class holds no letter the run keeps out and, for an entry of n words, its words are
-        as fair as the run's entries of that size were given when the classes were dealt."""
+        as fair as those of the class `was` that it would replace (where none, as fair as the run's
+        entries of that size were dealt), or `relax` grades less where the letter figures need it."""
         if self.forbid_run[r] and self.forbid_run[r] & set(key):
             return False
-        return n is None or self.grade(key, n, r) <= self.limit.get((r, len(key), n), 0)
+        if n is None:
+            return True
+        limit = self.grade(was, n, r) if was is not None else self.limit.get((r, len(key), n), 0)
+        return self.grade(key, n, r) <= limit + self.relax
+
+    def easy_fair(self, key):
+        """1 when two words of the class are fair at the easy values, else 0."""
+        return int(self.grades is not None and self.grades[key][0][1] == 0)
 
     def easy_run(self, r):
         return self.lang.profile["runs"][r]["value"] % 50 <= LOW_VALUE
@@ -1012,7 +1021,8 @@ class Builder:
                 miss = (0, 0 if self.in_rank[k][n] else 1)
             else:
                 miss = (0, 0)
-            s = (self.grade(k, n, r), miss, self.class_score(k, n), k)
+            # Away from the easy values, classes an easy entry could show fairly come last.
+            s = (self.grade(k, n, r), miss, 0 if low else self.easy_fair(k), self.class_score(k, n), k)
             if best is None or s < best:
                 best = s
         if best is None:
@@ -1203,7 +1213,7 @@ class Builder:
                 r2 = entries[j][0]
                 if i == j or len(self.classes[key2]) < k or len(self.classes[key]) < k2:
                     continue
-                if not (self.allowed(key2, r, k) and self.allowed(key, r2, k2)):
+                if not (self.allowed(key2, r, k, key) and self.allowed(key, r2, k2, key2)):
                     continue
                 if (self.class_score(key2, k) > self.class_score(key, k) + slack(r) or
                         self.class_score(key, k2) > self.class_score(key2, k2) + slack(r2)):
@@ -1221,7 +1231,7 @@ class Builder:
                 continue
             j = rng.randrange(len(pool))
             cand = pool[j]
-            if len(self.classes[cand]) < k or not self.allowed(cand, r, k):
+            if len(self.classes[cand]) < k or not self.allowed(cand, r, k, key):
                 continue
             # Stay among reasonably common classes.
             if self.class_score(cand, k) > self.class_score(key, k) + slack(r):
@@ -1269,7 +1279,7 @@ class Builder:
                 for cand in free[L]:
                     if bool(group_letters & set(cand)) != hit:
                         continue
-                    if len(self.classes[cand]) >= k and self.allowed(cand, r, k):
+                    if len(self.classes[cand]) >= k and self.allowed(cand, r, k, key):
                         var.append((i, cand))
                         n += 1
                         if n >= per_entry:
@@ -1356,7 +1366,7 @@ class Builder:
                     r2, _, k2, key2 = entries[j]
                     if j == i or len(self.classes[key2]) < k or len(self.classes[key]) < k2:
                         continue
-                    if not (self.allowed(key2, r, k) and self.allowed(key, r2, k2)):
+                    if not (self.allowed(key2, r, k, key) and self.allowed(key, r2, k2, key2)):
                         continue
                     undo = self.trade_classes(stats, (r, k, key), (r2, k2, key2))
                     c = self.targets_cost(stats)
@@ -1402,7 +1412,7 @@ class Builder:
             for cand in free[L]:
                 if bool(letters & set(cand)) != hit:
                     continue
-                if len(self.classes[cand]) >= k and self.allowed(cand, r, k):
+                if len(self.classes[cand]) >= k and self.allowed(cand, r, k, key):
                     yield cand
                     n += 1
                     if n >= tries:
@@ -1497,12 +1507,17 @@ class Builder:
 
     def stem_set(self, key, n, r):
         """The stems an entry of the class rests on: each shown word's dictionary stems, or the word
-        itself where it has none of its own (CONSERVAS CONVERSAS rest on CONSERVAR, CONVERSAR)."""
+        itself where it has none of its own (CONSERVAS CONVERSAS rest on CONSERVAR, CONVERSAR); a
+        stem ending in one of `wordRules.rootEndings` counts as what is left before it (Russian
+        participles, which the dictionary lists as stems of their own: ЗАДАРИВАЮЩИЙ as ЗАДАРИВА-)."""
         rules = self.lang.rules
+        endings = sorted(rules.cfg.get("rootEndings", []), key=len, reverse=True)
         out = set()
         for w in self.words_of(key, n, r):
-            own = rules.stems(w) - {w}
-            out |= own or {w}
+            for st in rules.stems(w) - {w} or {w}:
+                # A stem that is itself a form of a root (a participle of its verb) counts as the root.
+                cut = next((e for e in endings if st.endswith(e) and len(st) - len(e) >= 3), "")
+                out.add(st[: len(st) - len(cut)] + ("-" if cut else ""))
         return frozenset(out)
 
     def limit_repeats(self, entries, most=MOST_ON_ONE_STEM_SET):
@@ -1532,7 +1547,7 @@ class Builder:
                 continue
             best = None
             for q, cand in enumerate(free[L]):
-                if not (len(self.classes[cand]) >= k and self.allowed(cand, r, k)):
+                if not (len(self.classes[cand]) >= k and self.allowed(cand, r, k, key)):
                     continue
                 st = self.stem_set(cand, k, r)
                 if count[(v, st)] >= most or self.figures_of((cand, k, r)) != self.figures_of((key, k, r)):
@@ -1547,7 +1562,7 @@ class Builder:
                     v2 = value(r2)
                     if j == i or v2 == v or len(self.classes[key2]) < k or len(self.classes[key]) < k2:
                         continue
-                    if not (self.allowed(key2, r, k) and self.allowed(key, r2, k2)):
+                    if not (self.allowed(key2, r, k, key) and self.allowed(key, r2, k2, key2)):
                         continue
                     st, st2 = self.stem_set(key2, k, r), self.stem_set(key, k2, r2)
                     if count[(v, st)] >= most or count[(v2, st2)] + 1 > most and st2 != sets[j]:
@@ -1608,8 +1623,8 @@ class Builder:
         def letters_stay(out_keys, in_keys):
             return self.letters_stay(letters, out_keys, in_keys)
 
-        def fits(key, r, n):
-            return len(self.classes[key]) >= n and self.allowed(key, r, n)
+        def fits(key, r, n, was):
+            return len(self.classes[key]) >= n and self.allowed(key, r, n, was)
 
         free = collections.defaultdict(list)
         for L, keys in self.by_length.items():
@@ -1634,7 +1649,7 @@ class Builder:
                         continue
                     if self.in_rank[key2][min(k, len(self.classes[key2]))] <= have:
                         continue
-                    if not (fits(key2, r, k) and fits(key, r2, k2)):
+                    if not (fits(key2, r, k, key) and fits(key, r2, k2, key2)):
                         continue
                     gain = (weight[r] * (self.in_rank[key2][k] - have) +
                             weight[r2] * (self.in_rank[key][k2] - self.in_rank[key2][k2]))
@@ -1651,7 +1666,7 @@ class Builder:
                     gain = weight[r] * (self.in_rank[cand][k] - have)
                     if best is not None and gain <= best[0]:
                         continue
-                    if not fits(cand, r, k) or sig((cand, k, r)) != sig((key, k, r)):
+                    if not fits(cand, r, k, key) or sig((cand, k, r)) != sig((key, k, r)):
                         continue
                     if not letters_stay([(key, k)], [(cand, k)]):
                         continue
@@ -1920,6 +1935,14 @@ def main():
     if cost and b.letter_groups:
         src = lang.cfg["sources"]
         fixed = b.exact_letter_fix(entries, src.get("letterFixCandidates", 6), src.get("letterFixSeconds", 120))
+        while fixed is None and b.grades is not None and b.relax < len(GRADES["easy"]) - 1:
+            # The letter figures come first: classes one grade less fair may serve them.
+            b.relax += 1
+            fixed = b.exact_letter_fix(entries, src.get("letterFixCandidates", 6), src.get("letterFixSeconds", 120))
+        if b.relax:
+            b.supply.append({"letterFigures": "met" if fixed is not None else "not met", "gradesBelowFair": b.relax})
+            print(f"letter figures: {'met' if fixed is not None else 'not met'} with classes up to {b.relax} grades "
+                  "less fair than each cell was dealt")
         cost = cost if fixed is None else fixed
     if cost and b.letter_groups:
         cost = b.meet_groups(entries)
@@ -1961,6 +1984,8 @@ def main():
         print("words each rule dropped:", json.dumps(lang.rule_drops))
         print("quoted words the rules would drop:", json.dumps(lang.quoted_drops, ensure_ascii=False))
     for c in b.supply:
+        if "run" not in c:
+            continue
         print(f"supply short: run {c['run']} (value {c['value']}), {c['words']} words of {c['length']} letters: "
               f"needs {c['need']}, fair classes {c['fairClasses']} ({c['fairTakenElsewhere']} taken by other entries)"
               + (f" without {c['keptOutLetters']}" if c["keptOutLetters"] else "") + "; dealt "

@@ -25,26 +25,32 @@ ROMAN = re.compile(r"M{0,4}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})")
 
 # ---------------------------------------------------------------- word files
 
+def word_lines(path):
+    """(line number, text) of each line of a word file that is not blank or a comment ('#');
+    nothing when the file is absent."""
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                yield n, line
+
+
 def read_word_file(path, table_form):
     """Lines "WORD reason"; '#' starts a comment line. Returns {table form: (reason, exact)}.
 
     A word prefixed with '=' stands for that exact word only, not for its inflected forms. A word
     ending in '-' is a joining form, the first part of compounds (FITT-): its key keeps the '-'."""
     out = {}
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding="utf-8") as f:
-        for n, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split(None, 1)
-            if len(parts) < 2:
-                raise SystemExit(f"{path}:{n}: a word needs a reason")
-            word, reason = parts
-            exact = word.startswith("=")
-            joining = word.endswith("-") and len(word) > 1
-            out[table_form(word.lstrip("=").rstrip("-")) + ("-" if joining else "")] = (reason, exact)
+    for n, line in word_lines(path):
+        parts = line.split(None, 1)
+        if len(parts) < 2:
+            raise SystemExit(f"{path}:{n}: a word needs a reason")
+        word, reason = parts
+        exact = word.startswith("=")
+        joining = word.endswith("-") and len(word) > 1
+        out[table_form(word.lstrip("=").rstrip("-")) + ("-" if joining else "")] = (reason, exact)
     return out
 
 
@@ -476,17 +482,11 @@ VARIANT_PATTERNS = {"en": [("ER", "RE"), ("OR", "OUR"), ("IZ", "IS"), ("YZ", "YS
 def read_pairs(path, table_form):
     """Lines "WORD OTHER reason" of a variants file: {(word, other)} in table form, each pair sorted."""
     out = {}
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding="utf-8") as f:
-        for n, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = line.split(None, 2)
-            if len(parts) < 3:
-                raise SystemExit(f"{path}:{n}: two spellings and a reason, please")
-            out[tuple(sorted((table_form(parts[0]), table_form(parts[1]))))] = parts[2]
+    for n, line in word_lines(path):
+        parts = line.split(None, 2)
+        if len(parts) < 3:
+            raise SystemExit(f"{path}:{n}: two spellings and a reason, please")
+        out[tuple(sorted((table_form(parts[0]), table_form(parts[1]))))] = parts[2]
     return out
 
 

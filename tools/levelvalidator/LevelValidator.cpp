@@ -364,41 +364,42 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::set<std::string> ParseWordList(std::string_view text) {
-    std::set<std::string> out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string_view::npos || line[first] == '#') continue;
-        line.remove_prefix(first);
-        out.emplace(line.substr(0, line.find_first_of(" \t\r")));
-    }
-    return out;
-}
+namespace {
 
-std::set<std::pair<std::string, std::string>> ParseWordPairs(std::string_view text) {
-    std::set<std::pair<std::string, std::string>> out;
+// The first `most` blank-separated fields of each line that is not blank and does not open with '#'.
+template <typename Take>
+void ForEachLineFields(std::string_view text, std::size_t most, Take take) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+        const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         std::vector<std::string> fields;
-        std::size_t i = 0;
-        while (fields.size() < 2) {
+        for (std::size_t i = 0; fields.size() < most;) {
             i = line.find_first_not_of(" \t\r", i);
             if (i == std::string_view::npos) break;
             const std::size_t j = std::min(line.find_first_of(" \t\r", i), line.size());
             fields.emplace_back(line.substr(i, j - i));
             i = j;
         }
-        if (fields.size() == 2 && fields[0][0] != '#') out.emplace(fields[0], fields[1]);
+        if (!fields.empty() && fields[0][0] != '#') take(fields);
     }
+}
+
+}  // namespace
+
+std::set<std::string> ParseWordList(std::string_view text) {
+    std::set<std::string> out;
+    ForEachLineFields(text, 1, [&](const std::vector<std::string>& f) { out.insert(f[0]); });
+    return out;
+}
+
+std::set<std::pair<std::string, std::string>> ParseWordPairs(std::string_view text) {
+    std::set<std::pair<std::string, std::string>> out;
+    ForEachLineFields(text, 2, [&](const std::vector<std::string>& f) {
+        if (f.size() == 2) out.emplace(f[0], f[1]);
+    });
     return out;
 }
 
