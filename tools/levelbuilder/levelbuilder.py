@@ -11,6 +11,7 @@ give the same table byte for byte.
 import argparse
 import collections
 import itertools
+import importlib.util
 import json
 import os
 import random
@@ -1997,6 +1998,11 @@ def main():
         print("WAIVED", line)
     print(json.dumps(manifest["wordsInTop10000ByValue"]), "targets left:", cost,
           {c: stats["letters"][c] for c in sorted(lang.extra)}, stats["extraWords"], stats["extraEntries"])
+    if cost:
+        scipy = importlib.util.find_spec("scipy") is not None
+        sys.exit(f"{cost} figure targets are not met: the table does not pass the validator"
+                 + ("" if scipy else " (this Python has no scipy, which the letter figures need: "
+                                     "use /usr/bin/python3 with Debian's python3-scipy)"))
 
 
 if __name__ == "__main__":
