@@ -81,7 +81,7 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"confined letter elsewhere", "no", [](Language& l) { std::swap(l.table[121], l.table[120]); }, "table index 120: \"PACE\" holds C"},
         {"given word of a partly given entry missing", "no", [](Language& l) { std::swap(l.table[1041][2], l.table[1041][5]); },
          "table index 1041: want \"REGENT\" as word 2"},
-        {"partly given entry of another size", "no", [](Language& l) { l.table[1041].pop_back(); }, "table index 1041: want 11 words"},
+        {"partly given entry of another size", "no", [](Language& l) { l.table[1041].pop_back(); }, "table index 1041: want 10 words"},
         {"big sets longer than pairs", "no",
          [](Language& l) {
              for (int t = 84; t <= 300; ++t)

@@ -55,11 +55,12 @@ TEST(NorwegianTable, HoldsTheTellingRowsInStoredOrder) {
     const LevelTable& no = LevelsParameters::GetDatabaseWords(9);
     ASSERT_EQ(no.size(), 2219u);
     ExpectWhole(no, kWhole);
-    // The eleven words of 1041 begin with the four the table gives.
+    // Eleven wanted at 1041; the eleventh word of its letters reads as a slur and stays out (a
+    // waiver of the configuration). Its words begin with the four the table gives.
     const WordSet& most = no[1041];
-    ASSERT_EQ(most.size(), 11u);
+    ASSERT_EQ(most.size(), 10u);
     ExpectLeading(no, {{1041, {"GENERT", "TEGNER", "REGENT", "TRENGE"}}});
-    for (const auto& e : no) EXPECT_LE(e.size(), &e == &most ? 11u : 10u);
+    for (const auto& e : no) EXPECT_LE(e.size(), 10u);
 }
 
 TEST(NorwegianTable, LengthsCountLettersNotBytes) {
@@ -94,7 +95,7 @@ TEST(NorwegianTable, RareLettersStandOnlyWhereTheTableSaysAndNoWordRepeats) {
     EXPECT_EQ(withU, (std::set<int>{2016}));
     EXPECT_EQ(aeEntries, 20);
     EXPECT_EQ(aeWords, 43);
-    EXPECT_EQ(words.size(), 5360u);
+    EXPECT_EQ(words.size(), 5359u);  // 5360 less the word the waiver at 1041 leaves out
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ give the same table byte for byte.
 import argparse
 import collections
 import itertools
+import importlib.util
 import json
 import os
 import random
@@ -701,7 +702,7 @@ def supply_table(classes):
     return supply
 
 
-def solve_plan(lang, classes):
+def solve_plan(lang, classes, rank=()):
     import numpy as np
     from scipy.optimize import Bounds, LinearConstraint, milp
 
@@ -783,8 +784,21 @@ def solve_plan(lang, classes):
     planrules.add_rows(lang, var, add, np.inf)
     # Few big sets where words are short and the value low; the rest is free.
     cost = np.array([(k - 2) ** 2 * (1.0 + 0.01 * L) for (r, L, k) in var])
+    soft = fair_supply_rows(lang, classes, rank, var)
+    if soft:
+        # One slack column per row: entries beyond the fair classes cost `penalty` each.
+        rows = [np.append(row, np.zeros(len(soft))) for row in rows]
+        for j, (cols, bound, penalty) in enumerate(soft):
+            row = np.zeros(len(var) + len(soft))
+            row[cols] = 1
+            row[len(var) + j] = -1
+            rows.append(row)
+            lo.append(-np.inf)
+            hi.append(bound)
+        cost = np.append(cost, [penalty for _, _, penalty in soft])
+    integrality = np.append(np.ones(len(var)), np.zeros(len(soft)))
     res = milp(cost, constraints=[LinearConstraint(np.array(rows), lo, hi)],
-               integrality=np.ones(len(var)), bounds=Bounds(0, np.inf),
+               integrality=integrality, bounds=Bounds(0, np.inf),
                options={"time_limit": 120})
     if res.x is None:
         sys.exit(f"no plan: {res.message}")
@@ -797,6 +811,37 @@ def solve_plan(lang, classes):
                 cells.append({"length": L, "words": k, "entries": n})
         plan.append({"run": r + 1, "cells": cells})
     return plan
+
+
+def fair_supply_rows(lang, classes, rank, var):
+    """With `planFairEasy` ({"penalty": P}), soft rows for the easy runs (values 1 to 3 and their
+    surprise runs): per word length L and size t, their entries of L letters and t words or more
+    stay within the classes whose t fairest words are fair at the easy values (GRADES), quoted
+    entries counted as in the supply rows; each entry beyond costs P. Returns [(columns, bound,
+    penalty)]; none without the option or a ranking."""
+    opt = lang.cfg.get("planFairEasy")
+    grade = word_grades(lang, rank) if opt else None
+    if not grade:
+        return []
+    runs = lang.profile["runs"]
+    easy = {r for r in range(len(runs)) if runs[r]["value"] % 50 <= LOW_VALUE}
+    fair = collections.defaultdict(collections.Counter)  # fair[L][t]: classes with t fair easy words
+    for k, members in classes.items():
+        n = sum(1 for _, w in members if grade.get(w, (1,))[0] == 0)
+        for t in range(2, n + 1):
+            fair[len(k)][t] += 1
+    quoted_easy = collections.Counter()
+    for t, w in lang.quoted.items():
+        if lang.run_of[t] in easy:
+            quoted_easy[(len(w[0]), len(w))] += 1
+    out = []
+    for L in sorted({L for (_, L, _) in var}):
+        for t in range(2, lang.profile["maxWords"] + 1):
+            cols = [i for i, (r, LL, k) in enumerate(var) if r in easy and LL == L and k >= t]
+            if cols:
+                q = sum(n for (LL, k), n in quoted_easy.items() if LL == L and k >= t)
+                out.append((cols, fair[L][t] + q, float(opt.get("penalty", 100))))
+    return out
 
 
 def group_runs(lang, g):
@@ -1915,7 +1960,7 @@ def main():
         print(f"classes {len(classes)}; dropped words listed in {out}")
         return
     if args.command == "plan":
-        plan = solve_plan(lang, classes)
+        plan = solve_plan(lang, classes, rank)
         os.makedirs(os.path.dirname(plan_path), exist_ok=True)
         with open(plan_path, "w", encoding="utf-8") as f:
             json.dump({"language": args.lang, "runs": plan}, f, indent=1)
@@ -1997,6 +2042,11 @@ def main():
         print("WAIVED", line)
     print(json.dumps(manifest["wordsInTop10000ByValue"]), "targets left:", cost,
           {c: stats["letters"][c] for c in sorted(lang.extra)}, stats["extraWords"], stats["extraEntries"])
+    if cost:
+        scipy = importlib.util.find_spec("scipy") is not None
+        sys.exit(f"{cost} figure targets are not met: the table does not pass the validator"
+                 + ("" if scipy else " (this Python has no scipy, which the letter figures need: "
+                                     "use /usr/bin/python3 with Debian's python3-scipy)"))
 
 
 if __name__ == "__main__":
