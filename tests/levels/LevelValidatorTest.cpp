@@ -215,8 +215,8 @@ TEST(LevelValidator, VariantPairsOutsideQuotedEntries) {
               (std::set<std::pair<std::string, std::string>>{{"METER", "METRE"}, {"A", "B"}}));
 }
 
-// French 2200 holds 11 words where the figures want 12: the waiver moves the figures it names, and
-// only a waiver as configured does.
+// French 2200 holds 11 words where the figures want 12, and 2173 holds 6 where they want 7: each
+// waiver moves the figures it names, and only waivers as configured do.
 TEST(LevelValidator, WaiverMovesTheFiguresItNamesAndNoOthers) {
     struct Case {
         const char* name;
@@ -227,7 +227,7 @@ TEST(LevelValidator, WaiverMovesTheFiguresItNamesAndNoOthers) {
         {"as configured", [](Language&) {}, ""},
         {"without the waiver", [](Language& l) { l.config.erase("waivers"); }, "table index 2200: want 12 words"},
         {"a stale figure", [](Language& l) { l.config["waivers"][0]["moves"][0]["want"] = 5655; }, "waiver at table index 2200: /table/words is 5654"},
-        {"a figure it does not move", [](Language& l) { l.config["waivers"][0]["moves"].erase(1); }, "distinct words"},
+        {"a figure it does not move", [](Language& l) { l.config["waivers"].back()["moves"].erase(1); }, "distinct words"},
         {"another entry short", [](Language& l) { l.table[1051].pop_back(); }, "table index 1051: want 11 words"},
     };
     for (const auto& c : cases) {
@@ -236,8 +236,9 @@ TEST(LevelValidator, WaiverMovesTheFiguresItNamesAndNoOthers) {
         const auto result = lang.Check();
         if (*c.expected == '\0') {
             EXPECT_TRUE(result.Ok()) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
-            ASSERT_EQ(result.waivers.size(), 1u) << c.name;
+            ASSERT_EQ(result.waivers.size(), 2u) << c.name;
             EXPECT_NE(result.waivers[0].find("waiver at table index 2200: 11 words, want 12"), std::string::npos) << result.waivers[0];
+            EXPECT_NE(result.waivers[1].find("waiver at table index 2173: 6 words, want 7"), std::string::npos) << result.waivers[1];
         } else {
             EXPECT_FALSE(result.Ok()) << c.name;
             EXPECT_TRUE(Mentions(result, c.expected)) << c.name << ": " << (result.errors.empty() ? "" : result.errors.front());
