@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <utf8.h>
+#include "engine/core/Utf8.h"
 #include "tools/levelvalidator/ContentRules.h"
 
 namespace levelvalidator {
@@ -18,9 +18,8 @@ using nlohmann::json;
 
 // Code points of a UTF-8 text; ok turns false on a malformed sequence, which reads as U+FFFD.
 std::u32string Decode(std::string_view s, bool* ok = nullptr) {
-    const bool valid = utf8::is_valid(s);
-    if (ok) *ok = valid;
-    return valid ? utf8::utf8to32(s) : utf8::utf8to32(utf8::replace_invalid(s));
+    if (ok) *ok = engine::Utf8::IsValid(s);
+    return engine::Utf8::CodePoints(s);
 }
 
 std::u32string LetterKey(const std::string& word) {
@@ -98,7 +97,7 @@ void CheckGroup(const std::string& name, const Group& g, const json& t, std::vec
 
 std::string Utf8(char32_t cp) {
     std::string s;
-    utf8::append(cp, s);
+    engine::Utf8::Append(s, cp);
     return s;
 }
 
