@@ -119,7 +119,7 @@ Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) {
 
 void Canvas::Load(const nlohmann::json& data) {
     Component::Load(data);
-    sortingOrder = data.value("sortingOrder", sortingOrder);
+    sortingOrder = static_cast<int>(uidata::ReadWhole(data, "sortingOrder", sortingOrder, -32768, 32767));
     overrideSorting = data.value("overrideSorting", overrideSorting);
     cameraName_ = data.value("camera", cameraName_);
     if (data.contains("referenceResolution")) referenceResolution = uidata::ReadVec2(data.at("referenceResolution"));

@@ -1,8 +1,10 @@
 #include "engine/ui/ParticleEffect.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UiData.h"
 
 namespace engine {
 
@@ -63,7 +65,7 @@ void ParticleEffect::Load(const nlohmann::json& data) {
     endSize = data.value("endSize", endSize);
     if (data.contains("startColor")) startColor = Resources::ParseColor(data.at("startColor"));
     if (data.contains("endColor")) endColor = Resources::ParseColor(data.at("endColor"));
-    seed = data.value("seed", seed);
+    seed = static_cast<unsigned>(uidata::ReadWhole(data, "seed", seed, 0, std::numeric_limits<unsigned>::max()));
 }
 
 }  // namespace engine

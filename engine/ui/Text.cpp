@@ -12,7 +12,7 @@ void Text::Load(const nlohmann::json& data) {
     kind = static_cast<TextKind>(
         uidata::ReadEnum(data, "kind", {{"plain", int(TextKind::Plain)}, {"rich", int(TextKind::Rich)}}, int(kind)));
     text = data.value("text", text);
-    fontSize = data.value("fontSize", fontSize);
+    fontSize = static_cast<int>(uidata::ReadWhole(data, "fontSize", fontSize, 0, 4096));
     alignment = static_cast<TextAnchor>(uidata::ReadEnum(data, "alignment",
                                                          {{"upperLeft", int(TextAnchor::UpperLeft)},
                                                           {"upperCenter", int(TextAnchor::UpperCenter)},

@@ -1,7 +1,10 @@
 #include "engine/ui/UiData.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace engine::uidata {
 
@@ -16,6 +19,33 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 Vec2 ReadVec2(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }
+
+long long ReadWhole(const nlohmann::json& data, const char* field, long long fallback, long long low,
+                    long long high) {
+    const auto it = data.find(field);
+    if (it == data.end()) return fallback;
+    const auto refuse = [&] {
+        throw std::invalid_argument(std::string(field) + " must be a whole number from " + std::to_string(low) +
+                                    " to " + std::to_string(high) + ", not " + it->dump());
+    };
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(high)) refuse();
+        return static_cast<long long>(v);
+    }
+    if (it->is_number_integer()) {
+        const auto v = it->get<std::int64_t>();
+        if (v < low || v > high) refuse();
+        return v;
+    }
+    if (it->is_number_float()) {
+        const double v = std::trunc(it->get<double>());
+        if (!(v >= static_cast<double>(low) && v <= static_cast<double>(high))) refuse();
+        return static_cast<long long>(v);
+    }
+    refuse();
+    return fallback;
+}
 
 int ReadEnum(const nlohmann::json& data, const char* field,
              std::initializer_list<std::pair<std::string_view, int>> names, int fallback) {

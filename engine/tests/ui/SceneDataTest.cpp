@@ -174,6 +174,13 @@ TEST_F(SceneDataTest, BadFieldsAreReportedWithTheObjectName) {
         {R"({"type":"Image","color":"zz"})", "Bad Image data on \"E\""},
         {R"({"type":"Image","sprite":"Sprites/none"})", "Sprites/none"},
         {R"({"type":"Canvas","referenceResolution":[1]})", "Bad Canvas data on \"E\""},
+        // Whole numbers out of their type's range are refused rather than cast.
+        {R"({"type":"Text","fontSize":1e300})", "fontSize must be a whole number from 0 to 4096, not 1e+300"},
+        {R"({"type":"Text","fontSize":-1})", "fontSize must be a whole number"},
+        {R"({"type":"Text","fontSize":"big"})", "fontSize must be a whole number"},
+        {R"({"type":"Canvas","sortingOrder":-9e99})", "sortingOrder must be a whole number"},
+        {R"({"type":"Canvas","sortingOrder":18446744073709551615})", "sortingOrder must be a whole number"},
+        {R"({"type":"ParticleEffect","seed":-3})", "seed must be a whole number"},
     };
     for (const auto& c : cases) {
         log.Clear();
