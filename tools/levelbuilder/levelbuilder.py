@@ -969,14 +969,19 @@ def word_grades(lang, rank):
         return None
     allow = getattr(lang, "easy_allow", {})
     plain = lang.plain_words
+    # Away from the easy values, with `plainTiers`, only the plain lists of the first tiers make
+    # a word fair: the wider lists hold rare and technical words.
+    fair_tiers = lang.cfg["sources"].get("plainTiers")
+    plain_other = plain if fair_tiers is None else {
+        w for w in plain if lang.tier_of.get(w, fair_tiers) < fair_tiers}
     out = {}
     for w in lang.tier_of:
         if w in own or w in allow:
             out[w] = (0, 0)
         elif w in rank:
-            out[w] = (1, 0 if w in plain else 1)
+            out[w] = (1, 0 if w in plain_other else 1)
         else:
-            out[w] = (2, 0) if w in plain else (3, 2)
+            out[w] = (2 if w in plain else 3, 0 if w in plain_other else 2)
     return out
 
 
