@@ -263,6 +263,7 @@ def load_pool(lang, sources_dir):
     tier_of = {}
     raw_of = collections.defaultdict(set)
     lang.plain_words = set()  # words a list holds as written, not only an affix expansion
+    lang.plain_tier = {}  # the first tier whose plain lists hold the word
     for tier, files in enumerate(src["tiers"]):
         for f in files:
             expanded = f.startswith(("hunspell:", "unmunch:", "aspell:"))
@@ -277,6 +278,7 @@ def load_pool(lang, sources_dir):
                 tier_of.setdefault(word, tier)
                 if not expanded:
                     lang.plain_words.add(word)
+                    lang.plain_tier.setdefault(word, tier)
                 if word != raw.upper():
                     lang.source_forms[word].add(raw)
                 raw_of[word].add(raw)
@@ -969,11 +971,11 @@ def word_grades(lang, rank):
         return None
     allow = getattr(lang, "easy_allow", {})
     plain = lang.plain_words
-    # Away from the easy values, with `plainTiers`, only the plain lists of the first tiers make
-    # a word fair: the wider lists hold rare and technical words.
+    # Away from the easy values, with `plainTiers` N, only the plain lists of the first N tiers
+    # make a word fair: the wider lists hold rare and technical words.
     fair_tiers = lang.cfg["sources"].get("plainTiers")
     plain_other = plain if fair_tiers is None else {
-        w for w in plain if lang.tier_of.get(w, fair_tiers) < fair_tiers}
+        w for w in plain if lang.plain_tier[w] < fair_tiers}
     out = {}
     for w in lang.tier_of:
         if w in own or w in allow:
