@@ -961,7 +961,9 @@ def own_rank_counts(lang, classes):
 # ranking or a plain word list holds it (not only an affix expansion). Where a run is short of
 # fair classes the builder deals the next grade, in this order, and says so.
 GRADES = {"easy": ["ranked", "ranked stem", "plain list", "expansion only"],
-          "other": ["ranked or plain list", "ranked stem", "expansion only"]}
+          "other": ["ranked or plain list", "ranked stem", "expansion only"],
+          # with `plainTiers`: the wider lists' plain words share the last grade
+          "otherTiers": ["ranked or first lists", "ranked stem", "wider lists or expansion only"]}
 
 
 def word_grades(lang, rank):
@@ -1125,7 +1127,8 @@ class Builder:
         for (r, L, k), gs in sorted(dealt.items()):
             if max(gs) == 0:
                 continue
-            names = GRADES["easy" if self.easy_run(r) else "other"]
+            tiers = self.lang.cfg["sources"].get("plainTiers") is not None
+            names = GRADES["easy" if self.easy_run(r) else "otherTiers" if tiers else "other"]
             fair = [key for key in self.by_length[L] if len(self.classes[key]) >= k and
                     self.allowed(key, r) and self.grade(key, k, r) == 0]
             out.append({"run": r + 1, "value": self.lang.profile["runs"][r]["value"], "length": L, "words": k,
