@@ -1018,6 +1018,7 @@ class Builder:
         self.used = set()
         self.limit = {}
         self.relax = 0  # grades below each cell's limit that the letter figures needed
+        self.common_relax = 0  # grades below it that the last pass may use away from the easy values
         self.supply = []
         self.word_grade = word_grades(lang, rank)
         self.grades = None
@@ -1042,7 +1043,8 @@ class Builder:
         if n is None:
             return True
         limit = self.grade(was, n, r) if was is not None else self.limit.get((r, len(key), n), 0)
-        return self.grade(key, n, r) <= limit + self.relax
+        relax = self.relax if self.easy_run(r) else max(self.relax, self.common_relax)
+        return self.grade(key, n, r) <= limit + relax
 
     def easy_fair(self, key):
         """1 when two words of the class are fair at the easy values, else 0."""
@@ -2001,6 +2003,8 @@ def main():
         cost = b.meet_groups(entries)
     if cost and b.letter_groups:
         cost = b.meet_groups_with_free(entries)
+    # Away from the easy values, ranked forms may replace words only a plain list holds.
+    b.common_relax = lang.cfg["sources"].get("commonRelax", 0)
     b.favour_common(entries)
     repeats = b.limit_repeats(entries)
     table = b.order(entries)
