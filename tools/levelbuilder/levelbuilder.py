@@ -263,6 +263,7 @@ def load_pool(lang, sources_dir):
     tier_of = {}
     raw_of = collections.defaultdict(set)
     lang.plain_words = set()  # words a list holds as written, not only an affix expansion
+    lang.plain_tier = {}  # the first tier whose plain lists hold the word
     for tier, files in enumerate(src["tiers"]):
         for f in files:
             expanded = f.startswith(("hunspell:", "unmunch:", "aspell:"))
@@ -277,6 +278,7 @@ def load_pool(lang, sources_dir):
                 tier_of.setdefault(word, tier)
                 if not expanded:
                     lang.plain_words.add(word)
+                    lang.plain_tier.setdefault(word, tier)
                 if word != raw.upper():
                     lang.source_forms[word].add(raw)
                 raw_of[word].add(raw)
@@ -967,7 +969,9 @@ def own_rank_counts(lang, classes):
 # ranking or a plain word list holds it (not only an affix expansion). Where a run is short of
 # fair classes the builder deals the next grade, in this order, and says so.
 GRADES = {"easy": ["ranked", "ranked stem", "plain list", "expansion only"],
-          "other": ["ranked or plain list", "ranked stem", "expansion only"]}
+          "other": ["ranked or plain list", "ranked stem", "expansion only"],
+          # with `plainTiers`: the wider lists' plain words share the last grade
+          "otherTiers": ["ranked or first lists", "ranked stem", "wider lists or expansion only"]}
 
 
 def word_grades(lang, rank):
@@ -977,14 +981,19 @@ def word_grades(lang, rank):
         return None
     allow = getattr(lang, "easy_allow", {})
     plain = lang.plain_words
+    # Away from the easy values, with `plainTiers` N, only the plain lists of the first N tiers
+    # make a word fair: the wider lists hold rare and technical words.
+    fair_tiers = lang.cfg["sources"].get("plainTiers")
+    plain_other = plain if fair_tiers is None else {
+        w for w in plain if lang.plain_tier[w] < fair_tiers}
     out = {}
     for w in lang.tier_of:
         if w in own or w in allow:
             out[w] = (0, 0)
         elif w in rank:
-            out[w] = (1, 0 if w in plain else 1)
+            out[w] = (1, 0 if w in plain_other else 1)
         else:
-            out[w] = (2, 0) if w in plain else (3, 2)
+            out[w] = (2 if w in plain else 3, 0 if w in plain_other else 2)
     return out
 
 
@@ -1128,7 +1137,8 @@ class Builder:
         for (r, L, k), gs in sorted(dealt.items()):
             if max(gs) == 0:
                 continue
-            names = GRADES["easy" if self.easy_run(r) else "other"]
+            tiers = self.lang.cfg["sources"].get("plainTiers") is not None
+            names = GRADES["easy" if self.easy_run(r) else "otherTiers" if tiers else "other"]
             fair = [key for key in self.by_length[L] if len(self.classes[key]) >= k and
                     self.allowed(key, r) and self.grade(key, k, r) == 0]
             out.append({"run": r + 1, "value": self.lang.profile["runs"][r]["value"], "length": L, "words": k,
