@@ -263,6 +263,7 @@ def load_pool(lang, sources_dir):
     tier_of = {}
     raw_of = collections.defaultdict(set)
     lang.plain_words = set()  # words a list holds as written, not only an affix expansion
+    lang.plain_tier = {}  # the first tier whose plain lists hold the word
     for tier, files in enumerate(src["tiers"]):
         for f in files:
             expanded = f.startswith(("hunspell:", "unmunch:", "aspell:"))
@@ -277,6 +278,7 @@ def load_pool(lang, sources_dir):
                 tier_of.setdefault(word, tier)
                 if not expanded:
                     lang.plain_words.add(word)
+                    lang.plain_tier.setdefault(word, tier)
                 if word != raw.upper():
                     lang.source_forms[word].add(raw)
                 raw_of[word].add(raw)
@@ -294,6 +296,14 @@ def load_pool(lang, sources_dir):
     if "wordRules" in lang.cfg:
         lang.own_rank = rank
         rules, kept, rank = apply_word_rules(lang, sources_dir, kept, rank)
+        kinds = lang.cfg["wordRules"].get("oddForms")
+        if kinds:
+            # Forms the plain list holds but players do not use: fair only where ranked.
+            odd = wordrules.odd_forms(kinds, lang.plain_words & set(kept), rules.stems, lang.own_rank)
+            lang.plain_words -= set(odd)
+            by_key = collections.Counter(key_of(w) for w in kept)
+            lang.rule_drops["oddFormsNotPlain"] = dict(sorted(collections.Counter(
+                kind for w, (kind, _) in odd.items() if by_key[key_of(w)] >= 2).items()))
     pool = {}
     for word, tier in kept.items():
         own_first = src.get("lowValuesOwnRank") and word not in getattr(lang, "own_rank", rank)
@@ -959,7 +969,9 @@ def own_rank_counts(lang, classes):
 # ranking or a plain word list holds it (not only an affix expansion). Where a run is short of
 # fair classes the builder deals the next grade, in this order, and says so.
 GRADES = {"easy": ["ranked", "ranked stem", "plain list", "expansion only"],
-          "other": ["ranked or plain list", "ranked stem", "expansion only"]}
+          "other": ["ranked or plain list", "ranked stem", "expansion only"],
+          # with `plainTiers`: the wider lists' plain words share the last grade
+          "otherTiers": ["ranked or first lists", "ranked stem", "wider lists or expansion only"]}
 
 
 def word_grades(lang, rank):
@@ -969,14 +981,19 @@ def word_grades(lang, rank):
         return None
     allow = getattr(lang, "easy_allow", {})
     plain = lang.plain_words
+    # Away from the easy values, with `plainTiers` N, only the plain lists of the first N tiers
+    # make a word fair: the wider lists hold rare and technical words.
+    fair_tiers = lang.cfg["sources"].get("plainTiers")
+    plain_other = plain if fair_tiers is None else {
+        w for w in plain if lang.plain_tier[w] < fair_tiers}
     out = {}
     for w in lang.tier_of:
         if w in own or w in allow:
             out[w] = (0, 0)
         elif w in rank:
-            out[w] = (1, 0 if w in plain else 1)
+            out[w] = (1, 0 if w in plain_other else 1)
         else:
-            out[w] = (2, 0) if w in plain else (3, 2)
+            out[w] = (2 if w in plain else 3, 0 if w in plain_other else 2)
     return out
 
 
@@ -1010,6 +1027,7 @@ class Builder:
         self.used = set()
         self.limit = {}
         self.relax = 0  # grades below each cell's limit that the letter figures needed
+        self.common_relax = 0  # grades below it that the last pass may use away from the easy values
         self.supply = []
         self.word_grade = word_grades(lang, rank)
         self.grades = None
@@ -1034,7 +1052,8 @@ class Builder:
         if n is None:
             return True
         limit = self.grade(was, n, r) if was is not None else self.limit.get((r, len(key), n), 0)
-        return self.grade(key, n, r) <= limit + self.relax
+        relax = self.relax if self.easy_run(r) else max(self.relax, self.common_relax)
+        return self.grade(key, n, r) <= limit + relax
 
     def easy_fair(self, key):
         """1 when two words of the class are fair at the easy values, else 0."""
@@ -1118,7 +1137,8 @@ class Builder:
         for (r, L, k), gs in sorted(dealt.items()):
             if max(gs) == 0:
                 continue
-            names = GRADES["easy" if self.easy_run(r) else "other"]
+            tiers = self.lang.cfg["sources"].get("plainTiers") is not None
+            names = GRADES["easy" if self.easy_run(r) else "otherTiers" if tiers else "other"]
             fair = [key for key in self.by_length[L] if len(self.classes[key]) >= k and
                     self.allowed(key, r) and self.grade(key, k, r) == 0]
             out.append({"run": r + 1, "value": self.lang.profile["runs"][r]["value"], "length": L, "words": k,
@@ -1993,6 +2013,8 @@ def main():
         cost = b.meet_groups(entries)
     if cost and b.letter_groups:
         cost = b.meet_groups_with_free(entries)
+    # Away from the easy values, ranked forms may replace words only a plain list holds.
+    b.common_relax = lang.cfg["sources"].get("commonRelax", 0)
     b.favour_common(entries)
     repeats = b.limit_repeats(entries)
     table = b.order(entries)
