@@ -296,6 +296,14 @@ def load_pool(lang, sources_dir):
     if "wordRules" in lang.cfg:
         lang.own_rank = rank
         rules, kept, rank = apply_word_rules(lang, sources_dir, kept, rank)
+        kinds = lang.cfg["wordRules"].get("oddForms")
+        if kinds:
+            # Forms the plain list holds but players do not use: fair only where ranked.
+            odd = wordrules.odd_forms(kinds, lang.plain_words & set(kept), rules.stems, lang.own_rank)
+            lang.plain_words -= set(odd)
+            by_key = collections.Counter(key_of(w) for w in kept)
+            lang.rule_drops["oddFormsNotPlain"] = dict(sorted(collections.Counter(
+                kind for w, (kind, _) in odd.items() if by_key[key_of(w)] >= 2).items()))
     pool = {}
     for word, tier in kept.items():
         own_first = src.get("lowValuesOwnRank") and word not in getattr(lang, "own_rank", rank)

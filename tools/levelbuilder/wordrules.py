@@ -360,6 +360,10 @@ class WordRules:
                 if (a, b) in self.variant_list:
                     out[(a, b)] = "variants list: " + self.variant_list[(a, b)]
                     continue
+                why = self.ending_variant(a, b)
+                if why:
+                    out[(a, b)] = why
+                    continue
                 if len(names) < 2 or not patterns:
                     continue
                 by = [set().union(*[self.accepted_by[s] for s in self.readings.get(w, [])] or [set()]) for w in (a, b)]
@@ -369,6 +373,24 @@ class WordRules:
                 if p:
                     out[(a, b)] = "%s variants (%s / %s)" % (p, "+".join(sorted(by[0])), "+".join(sorted(by[1])))
         return out
+
+    def ending_variant(self, a, b):
+        """Two forms of one stem that differ only in an ending pair of `variantEndings` (Norwegian
+        past tenses LOVET and LOVTE of love), unless the first is also another word (MØTET, the
+        meeting, with its genitive MØTETS) or the pair is listed as an exception."""
+        for v in self.cfg.get("variantEndings", []):
+            x, y = v["pair"]
+            for p, q in ((a, b), (b, a)):
+                if not (p.endswith(x) and q == p[: -len(x)] + y):
+                    continue
+                base = p[: -len(x)]
+                stem = base + v.get("stemEnding", "")
+                also = v.get("unlessAlso")
+                if " ".join(sorted((p, q))) in v.get("except", {}) or (also and self.readings.get(base + also)):
+                    continue
+                if stem in self.stems(p) and stem in self.stems(q):
+                    return "%s and %s of %s" % (x, y, stem)
+        return None
 
     def kept(self, word):
         """A word of keep.txt, read by a person and found ordinary."""
@@ -477,6 +499,36 @@ def accent_reason(word, base, index, ranking):
 # Spelling patterns of one word's variants, per language: (this, that) at one place of the word.
 VARIANT_PATTERNS = {"en": [("ER", "RE"), ("OR", "OUR"), ("IZ", "IS"), ("YZ", "YS"), ("OG", "OGUE"),
                            ("ENSE", "ENCE"), ("L", "LL")]}
+
+
+def odd_forms(kinds, words, stems, ranking):
+    """Plain-list words of the kinds a language names (`wordRules.oddForms`: a verbal noun's plural,
+    a present participle, a superlative) that neither the ranking nor the ranking's stem holds:
+    {word: (kind, stem)}. Each kind is a list of `endings` after a dictionary stem (ending in
+    `stemEnding` where given; a stem ending in E may lose it: KNASE gives KNASENDE; with
+    `formRankOnly`, a ranked stem does not keep the form, while with `keepRankedUpTo`, a ranked
+    beginning up to those letters does: SETNINGER for SETNING, not LATINGER for LATE). Such a form
+    counts as an affix expansion only, so fair classes come first."""
+    out = {}
+    for w in sorted(words):
+        if w in ranking:
+            continue
+        for kind in kinds:
+            tail = kind.get("stemEnding", "")
+            head = kind.get("keepRankedUpTo")
+            if head and head in w and w[: w.rfind(head) + len(head)] in ranking:
+                continue
+            hit = None
+            for s in sorted(stems(w)):
+                if s == w or not s.endswith(tail) or (s in ranking and not kind.get("formRankOnly")):
+                    continue
+                if any(w == s + e or (s.endswith("E") and w == s[:-1] + e) for e in kind["endings"]):
+                    hit = s
+                    break
+            if hit:
+                out[w] = (kind["kind"], hit)
+                break
+    return out
 
 
 def read_pairs(path, table_form):
