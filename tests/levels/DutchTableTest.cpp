@@ -59,6 +59,11 @@ TEST(DutchTable, HoldsTheGivenRowsInStoredOrder) {
     // 1161 holds the most letters of any entry: six words of nine.
     for (std::size_t t = 0; t < nl.size(); ++t)
         if (t != 1161) EXPECT_LT(nl[t].size() * nl[t][0].size(), 54u) << t;
+    // Six wanted at 1117; two words of its letters are sex slang and stay out (a waiver of the
+    // configuration). Its words begin with GELOVEND and end with GEVLODEN.
+    ASSERT_EQ(nl[1117].size(), 5u);
+    EXPECT_EQ(nl[1117].front(), "GELOVEND");
+    EXPECT_EQ(nl[1117].back(), "GEVLODEN");
 }
 
 TEST(DutchTable, PlainCapitalsIjAsTwoLettersAndRareLettersInPlace) {
@@ -82,7 +87,7 @@ TEST(DutchTable, PlainCapitalsIjAsTwoLettersAndRareLettersInPlace) {
     EXPECT_EQ(withQ, (std::set<int>{322}));
     EXPECT_EQ(withX, (std::set<int>{1530}));
     EXPECT_EQ(withY, (std::set<int>{267, 1995}));
-    EXPECT_EQ(words.size(), 5166u);
+    EXPECT_EQ(words.size(), 5165u);  // 5166 less the word the waiver at 1117 leaves out
     // IJ takes two tiles: SPIJL has five letters.
     for (const auto& w : nl[396]) EXPECT_EQ(w.size(), 5u) << w;
 }
