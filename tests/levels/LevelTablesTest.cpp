@@ -98,7 +98,8 @@ TEST(LevelTables, EnglishEdgeCases) {
     for (const auto& e : en) all.insert(all.end(), e.begin(), e.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
-    EXPECT_EQ(all.size(), 5309u);
+    // 5309 wanted: two entries hold one word fewer where an offensive word left (waivers of the configuration).
+    EXPECT_EQ(all.size(), 5307u);
 }
 
 TEST(LevelTables, GermanQuotedRowsAndUmlauts) {

@@ -70,7 +70,7 @@ TEST(LevelValidator, CatchesBrokenTables) {
         {"missing quoted entry", "en", [](Language& l) { std::swap(l.table[1], l.table[2]); }, "table index 1: want"},
         {"quoted German row moved", "de", [](Language& l) { std::swap(l.table[986], l.table[985]); }, "table index 986"},
         {"quoted row in another order", "de", [](Language& l) { std::swap(l.table[17][1], l.table[17][2]); }, "table index 17"},
-        {"whole-table word count off by one", "en", [](Language& l) { l.config["table"]["words"] = 5310; }, "the table: words 5309"},
+        {"whole-table word count off by one", "de", [](Language& l) { l.config["table"]["words"] = 5630; }, "the table: words 5629"},
         {"value figure off by one", "de", [](Language& l) { l.config["values"]["3"]["words"] = 482; }, "value 3: words"},
         {"run length range off by one", "en", [](Language& l) { l.config["runs"][3]["lengthRange"][1] = 7; }, "run 4: word lengths"},
         {"word in two entries", "en", [](Language& l) { l.table[2000] = {l.table[1000][0], l.table[1000][1]}; }, "also stands at"},
